@@ -5,14 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/deadline.h"
+#include "base/wait_canceller.h"
 
 namespace umbra::os {
 
+inline constexpr int kWsaInterrupted = 10004;
 inline constexpr int kWsaConnectionReset = 10054;
 inline constexpr int kWsaTimedOut = 10060;
 inline constexpr int kWsaConnectionRefused = 10061;
@@ -34,17 +38,38 @@ class SocketWaitTimedOut : public SocketError {
   SocketWaitTimedOut() : SocketError(kWsaTimedOut) {}
 };
 
+// A wait that was cancelled from elsewhere (WaitCanceller). Windows reports a
+// blocking call cancelled this way as an interrupted call.
+class SocketWaitCancelled : public SocketError {
+ public:
+  SocketWaitCancelled() : SocketError(kWsaInterrupted) {}
+};
+
+// Looks up the addresses a host name stands for, as numeric texts
+// ("127.0.0.1", "::1"), taking as long as the lookup takes. An empty list
+// means the name is unknown; other failures throw SocketError.
+using HostResolver = std::function<std::vector<std::string>(const std::string& host)>;
+
+// The system's resolver.
+std::vector<std::string> ResolveWithSystem(const std::string& host);
+
 class TcpSocket {
  public:
-  TcpSocket() = default;
+  // Every wait of the socket also ends, with SocketWaitCancelled, once
+  // `canceller` (if any; it must outlive the socket) is cancelled.
+  explicit TcpSocket(const WaitCanceller* canceller = nullptr) : canceller_(canceller) {}
   ~TcpSocket();
   TcpSocket(const TcpSocket&) = delete;
   TcpSocket& operator=(const TcpSocket&) = delete;
 
-  // Resolves `host` and connects to the first of its addresses that answers,
-  // the whole within `deadline`. A name that cannot be resolved fails with
-  // 11001, a connect that runs out of time with 10060.
-  void Open(const std::string& host, std::uint16_t port, const Deadline& deadline);
+  // Resolves `host` with `resolver` (a numeric address needs none) and
+  // connects to the first of its addresses that answers, the whole within
+  // `deadline`: the lookup runs on a thread of its own, so a resolver that
+  // never answers holds the caller no longer than the deadline. A name that
+  // cannot be resolved fails with 11001, a lookup or connect that runs out of
+  // time with 10060.
+  void Open(const std::string& host, std::uint16_t port, const Deadline& deadline,
+            const HostResolver& resolver = ResolveWithSystem);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -53,7 +78,8 @@ class TcpSocket {
   bool PeerClosedOrSpoke() const;
 
   // Sends every byte; SocketWaitTimedOut when the peer takes none until the
-  // deadline.
+  // deadline. Every wait here and below also ends with SocketWaitCancelled
+  // once the socket's canceller is cancelled.
   void SendAll(std::string_view bytes, const Deadline& deadline);
 
   // Waits until the deadline for bytes and reads as many as are there, up to
@@ -62,6 +88,7 @@ class TcpSocket {
   std::size_t Receive(char* buffer, std::size_t capacity, const Deadline& deadline);
 
  private:
+  const WaitCanceller* canceller_;
   int fd_ = -1;
 };
 

@@ -14,10 +14,13 @@
 #include <stdexcept>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/http_client.h"
 #include "tests/net/http_error_of.h"
+#include "tests/net/test_resolvers.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace umbra::net {
@@ -26,6 +29,10 @@ namespace {
 using namespace std::chrono_literals;
 using test::ScriptedHttpServer;
 using test::ScriptedReply;
+
+const std::string kTimedOutMessage = "Socket Error # 10060\r\nConnection timed out.";
+const std::string kCancelledMessage = "Socket Error # 10004\r\nInterrupted system call.";
+
 
 struct FailureCase {
   const char* name;
@@ -175,25 +182,202 @@ TEST(ConnectFailures, ConnectThatGetsNoAnswerTimesOut) {
 }
 
 TEST(ConnectFailures, RefusedConnection) {
-  // A bound socket that does not listen holds the port; connects to it are
-  // refused.
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const test::ClosedPort closed;
   HttpClient client(10s);
-  EXPECT_EQ(HttpErrorOf([&] { client.Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"); }),
-            "Socket Error # 10061\r\nConnection refused.");
-  close(fd);
+  EXPECT_EQ(HttpErrorOf([&] { client.Get(closed.BaseUrl() + "/"); }), "Socket Error # 10061\r\nConnection refused.");
 }
 
-TEST(ConnectFailures, UnknownHost) {
+// Name resolution, with resolvers the test controls: a name is looked up
+// within the connect limit, and the connection goes to the addresses found,
+// in their order.
+struct ResolutionCase {
+  const char* name;
+  enum class Answer { Unknown, SystemFailure, Never, Loopback, RefusingAddressFirst } answer;
+  std::string message;  // empty: the Get succeeds
+};
+
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+
+class Resolution : public ::testing::TestWithParam<ResolutionCase> {
+ protected:
+  os::HostResolver ResolverFor(ResolutionCase::Answer answer) const {
+    switch (answer) {
+      case ResolutionCase::Answer::Unknown:
+        return TestResolvers::Answering({});
+      case ResolutionCase::Answer::SystemFailure:
+        return [](const std::string&) -> std::vector<std::string> { throw os::SocketError(10051); };
+      case ResolutionCase::Answer::Never:
+        return resolvers_.Silent();
+      case ResolutionCase::Answer::Loopback:
+        return TestResolvers::Answering({"127.0.0.1"});
+      case ResolutionCase::Answer::RefusingAddressFirst:
+        // The server listens on 127.0.0.1 alone; 127.0.0.2 refuses.
+        return TestResolvers::Answering({"127.0.0.2", "127.0.0.1"});
+    }
+    return nullptr;
+  }
+
+  TestResolvers resolvers_;
+  ScriptedHttpServer server_{{ScriptedReply::Ok("1=1;")}};
+};
+
+TEST_P(Resolution, NameIsLookedUpWithinTheConnectLimit) {
+  HttpClient client(300ms);
+  client.SetResolver(ResolverFor(GetParam().answer));
+  const std::string host = kTestHost + ":" + std::to_string(server_.Port());
+  const std::string url = "http://" + host + "/getonline?Type=1&1:";
+  if (!GetParam().message.empty()) {
+    EXPECT_EQ(HttpErrorOf([&] { client.Get(url); }), GetParam().message);
+    return;
+  }
+  EXPECT_EQ(client.Get(url), "1=1;");
+  ASSERT_EQ(server_.RequestCount(), 1u);
+  EXPECT_NE(server_.Requests()[0].bytes.find("\r\nHost: " + host + "\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Resolution,
+    ::testing::Values(
+        ResolutionCase{"UnknownHost", ResolutionCase::Answer::Unknown, "Socket Error # 11001\r\nHost not found."},
+        ResolutionCase{"ResolverFailureKeepsItsNumber", ResolutionCase::Answer::SystemFailure,
+                       "Socket Error # 10051\r\nNetwork is unreachable."},
+        ResolutionCase{"ResolverThatNeverAnswersTimesOut", ResolutionCase::Answer::Never, kTimedOutMessage},
+        ResolutionCase{"ConnectsToTheAddressFound", ResolutionCase::Answer::Loopback, ""},
+        ResolutionCase{"TriesTheNextAddressWhenOneRefuses", ResolutionCase::Answer::RefusingAddressFirst, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One limit for the whole exchange: a server that keeps every single wait
+// short but never finishes is cut off there.
+struct TrickleCase {
+  const char* name;
+  ScriptedReply reply;
+};
+
+void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeExchangeLimit : public ::testing::TestWithParam<TrickleCase> {};
+
+TEST_P(WholeExchangeLimit, TrickledReplyFailsAtTheLimit) {
+  ScriptedHttpServer server({GetParam().reply});
+  HttpClient client(5s);
+  client.SetExchangeTimeout(400ms);
+  EXPECT_EQ(HttpErrorOf([&] { client.Get(server.Url("/")); }), "Read timed out.");
+}
+
+std::string ManyHeaders() {
+  std::string head = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 100; ++i) head += "X-A: 1\r\n";
+  return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trickles, WholeExchangeLimit,
+    ::testing::Values(TrickleCase{"Head", ScriptedReply::Raw(ManyHeaders()).InPieces(1, 20ms)},
+                      TrickleCase{"LengthBody", ScriptedReply::Ok(std::string(200, '1')).InPieces(1, 20ms)},
+                      TrickleCase{"Chunks", ScriptedReply::Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                                                std::string(100, '0') + "1\r\na\r\n")
+                                                .InPieces(1, 20ms)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NoWholeExchangeLimit, ZeroLeavesOnlyTheLimitOfEachWait) {
+  ScriptedHttpServer server({ScriptedReply::Ok("0123456789").InPieces(8, 50ms)});
+  HttpClient client(5s);
+  client.SetExchangeTimeout(0ms);
+  EXPECT_EQ(client.Get(server.Url("/")), "0123456789");
+}
+
+// Cancel() from another thread ends the Get wherever it waits.
+enum class WaitingIn { Resolution, Connect, Reply, Body, FailedReplysBody };
+
+std::string NameOf(WaitingIn phase) {
+  switch (phase) {
+    case WaitingIn::Resolution:
+      return "Resolution";
+    case WaitingIn::Connect:
+      return "Connect";
+    case WaitingIn::Reply:
+      return "Reply";
+    case WaitingIn::Body:
+      return "Body";
+    case WaitingIn::FailedReplysBody:
+      return "FailedReplysBody";
+  }
+  return "?";
+}
+
+void PrintTo(WaitingIn phase, std::ostream* os) { *os << NameOf(phase); }
+
+class CancelledExchange : public ::testing::TestWithParam<WaitingIn> {
+ protected:
+  std::string UrlFor(WaitingIn phase) {
+    switch (phase) {
+      case WaitingIn::Resolution:
+        return "http://" + kTestHost + "/";
+      case WaitingIn::Connect:
+        return "http://127.0.0.1:" + std::to_string(silent_.Port()) + "/";
+      case WaitingIn::Reply:
+        server_.SetScript({ScriptedReply::NeverReply()});
+        break;
+      case WaitingIn::Body:
+        server_.SetScript({ScriptedReply::Raw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1=1;").ThenHold()});
+        break;
+      case WaitingIn::FailedReplysBody:
+        server_.SetScript(
+            {ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\nnot").ThenHold()});
+        break;
+    }
+    return server_.Url("/");
+  }
+
+  TestResolvers resolvers_;
+  SilentListener silent_;
+  ScriptedHttpServer server_;
+};
+
+TEST_P(CancelledExchange, EndsAtOnceAndTheClientWorksOnceCleared) {
+  // Far longer than the test waits: running into a limit would show as
+  // another message.
   HttpClient client(10s);
-  EXPECT_EQ(HttpErrorOf([&] { client.Get("http://no-such-host.invalid/getonline?Type=1&1:"); }),
-            "Socket Error # 11001\r\nHost not found.");
+  client.SetResolver(resolvers_.Silent());
+  const std::string url = UrlFor(GetParam());
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(100ms);
+    client.Cancel();
+  });
+  std::string message;
+  try {
+    client.Get(url);
+    message = kNoError;
+  } catch (const ExchangeCancelled& e) {
+    message = e.what();
+  } catch (const std::exception& e) {
+    message = std::string("not a cancel: ") + e.what();
+  }
+  canceller.join();
+  EXPECT_EQ(message, kCancelledMessage);
+
+  client.ClearCancel();
+  server_.SetScript({ScriptedReply::Ok("next")});
+  EXPECT_EQ(client.Get(server_.Url("/next")), "next");
+  // Whatever the cancelled exchange left on its connection is not read.
+  EXPECT_EQ(server_.Requests().back().connection, server_.ConnectionCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CancelledExchange,
+                         ::testing::Values(WaitingIn::Resolution, WaitingIn::Connect, WaitingIn::Reply,
+                                           WaitingIn::Body, WaitingIn::FailedReplysBody),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST(Cancel, FailsEveryGetUntilCleared) {
+  ScriptedHttpServer server({ScriptedReply::Ok("a"), ScriptedReply::Ok("b")});
+  HttpClient client(10s);
+  EXPECT_EQ(client.Get(server.Url("/1")), "a");
+  client.Cancel();
+  EXPECT_THROW(client.Get(server.Url("/2")), ExchangeCancelled);
+  EXPECT_THROW(client.Get(server.Url("/2")), ExchangeCancelled);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  client.ClearCancel();
+  EXPECT_EQ(client.Get(server.Url("/2")), "b");
 }
 
 }  // namespace
