@@ -17,9 +17,9 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/main_window.h"
-#include "ui/notice_window.h"
-#include "ui/startup.h"
+#include "ui/form/main_window.h"
+#include "ui/form/notice_window.h"
+#include "ui/program/startup.h"
 #include "base/gbk.h"
 
 using umbra::test::Find;
