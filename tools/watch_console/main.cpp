@@ -23,6 +23,7 @@
 #include "tools/watch_console/console_view.h"
 #include "watch/date_time_text.h"
 #include "base/gbk.h"
+#include "watch/forwarding_watch_view.h"
 #include "watch/presence_query.h"
 #include "watch/watch_cycle.h"
 
@@ -95,25 +96,17 @@ class StopSignals {
 
 // The console's view, less the failure line of an exchange that a stop
 // signal cancelled: the user asked the watch to end, nothing failed.
-class QuietWhenCancelled final : public umbra::WatchView {
+class QuietWhenCancelled final : public umbra::ForwardingWatchView {
  public:
   explicit QuietWhenCancelled(umbra::WatchView& view)
-      : view_(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
+      : ForwardingWatchView(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
 
-  std::string NumbersText() override { return view_.NumbersText(); }
-  std::string RefreshText() override { return view_.RefreshText(); }
-  void ClearList(umbra::WatchList list) override { view_.ClearList(list); }
-  void AppendAndSelect(umbra::WatchList list, std::string_view line) override { view_.AppendAndSelect(list, line); }
   void AppendEvent(const umbra::EventLine& line) override {
     if (line.kind == umbra::EventLine::Kind::Failure && line.message == cancelled_) return;
-    view_.AppendEvent(line);
+    ForwardingWatchView::AppendEvent(line);
   }
-  void ShowMessage(const std::string& text) override { view_.ShowMessage(text); }
-  void SetQueryEnabled(bool enabled) override { view_.SetQueryEnabled(enabled); }
-  void SetStopEnabled(bool enabled) override { view_.SetStopEnabled(enabled); }
 
  private:
-  umbra::WatchView& view_;
   const std::string cancelled_;
 };
 
