@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
@@ -51,7 +52,12 @@ void NoteSignal(int number) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(std::initializer_list<QuitSignal> caught) : caught_(caught) {
+QuitSignals::QuitSignals(std::initializer_list<QuitSignal> caught) {
+  // Each once: a second sigaction for the same signal would save the first
+  // one's handler as the handling to put back.
+  for (const QuitSignal signal : caught) {
+    if (std::find(caught_.begin(), caught_.end(), signal) == caught_.end()) caught_.push_back(signal);
+  }
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) throw SystemCallError(errno);
   readEnd_ = ends[0];

@@ -68,7 +68,8 @@ TEST(QuitSignals, LeaveOtherSignalsAloneAndPutTheOldHandlingBack) {
   struct sigaction before {};
   sigaction(SIGHUP, &ignore, &before);
   {
-    QuitSignals signals({QuitSignal::HangUp});
+    // Named twice, caught once.
+    QuitSignals signals({QuitSignal::HangUp, QuitSignal::HangUp});
     EXPECT_NE(HandlerOf(SIGHUP), SIG_IGN);
     EXPECT_EQ(HandlerOf(SIGTERM), SIG_DFL);
     EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
