@@ -15,12 +15,7 @@ set -euo pipefail
 
 program=$(realpath "$1") sim=$(realpath "$2") grab=$(realpath "$3") artifacts=$(realpath -m "$5")
 ping_tool=$(realpath -m "$4")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 [ -x "$ping_tool" ] || { echo "SKIP: the ping tool was not built (libxcb1-dev missing)"; exit 77; }
-mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/umbrascope-e2e-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
 
 delay=5
