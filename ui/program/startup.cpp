@@ -1,17 +1,18 @@
 #include "ui/program/startup.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <string>
 #include <string_view>
 #include <cstdlib>
 
+#include "base/environment_variables.h"
+#include "base/superuser.h"
 #include "ui/form/error_display.h"
 #include "ui/history/history_file_opener.h"
 #include "ui/program/application.h"
 #include "ui/program/desktop_companions.h"
+#include "ui/program/quit_routes.h"
 #include "ui/form/main_window.h"
 #include "ui/session/watch_session.h"
 #include "ui/form/notice_window.h"
@@ -21,7 +22,7 @@
 namespace umbra::ui {
 
 void PrepareProcessEnvironment() {
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  if (os::RunsAsSuperuser()) os::SetEnvironmentVariableTo("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QuietBrowserLogs();
   // The browsers draw with OpenGL contexts shared across windows; Qt needs
   // to know before the application object exists.
@@ -39,7 +40,7 @@ void QuietBrowserLogs() {
                           : "";
   if (flags.find("--log-level") == std::string::npos) {
     flags += flags.empty() ? "--log-level=3" : " --log-level=3";  // fatal errors only
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    os::SetEnvironmentVariableTo("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   }
   QLoggingCategory::setFilterRules(QStringLiteral("js=false\nqt.webenginecontext=false"));
 }
@@ -77,6 +78,7 @@ int RunProgram(int argc, char** argv) {
   Application application(argc, argv);
   ProgramWindows windows;
   DesktopCompanions companions(windows);
+  QuitRoutes quitRoutes(windows.Form1());
   return RunMessageLoop(windows);
 }
 

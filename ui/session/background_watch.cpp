@@ -1,20 +1,17 @@
 #include "ui/session/background_watch.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <exception>
 #include <utility>
 
+#include "base/thread_priority.h"
 #include "ui/form/error_display.h"
 
 namespace umbra::ui {
 namespace {
 
 constexpr qint64 kSliceMs = 20;
-constexpr int kWorkerNiceness = 5;
 
 }  // namespace
 
@@ -88,7 +85,7 @@ void BackgroundWatch::Launch(Call call) {
   worker_ = std::thread([this, call] {
     // Second to the GUI thread when the two want the same processor: the
     // window must keep answering, the scan loses little by waiting.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+    os::LowerCallingThreadPriority();
     try {
       if (call == Call::Start) {
         cycle_.Start();

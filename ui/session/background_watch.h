@@ -31,8 +31,9 @@ namespace umbra::ui {
 class BackgroundWatch : public QObject {
   Q_OBJECT
  public:
-  // `view`, `timer` and `clock` belong to the GUI thread; `http` is used
-  // only by the scan's thread while a scan is out (and cancelled by Quit).
+  // `view` and `timer` belong to the GUI thread. `clock` and `http` are
+  // used by the scan's thread while a scan is out, and by nobody else
+  // meanwhile; Quit cancels `http` from the GUI thread.
   BackgroundWatch(WatchView& view, QtRefreshTimer& timer, Clock& clock, net::HttpClient& http,
                   std::string endpointBase, QObject* parent = nullptr);
   // Quits.

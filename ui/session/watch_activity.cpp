@@ -29,7 +29,9 @@ WatchActivity::WatchActivity(QObject* parent) : QObject(parent) {}
 void WatchActivity::ListCleared(WatchList list) {
   if (list == WatchList::Online) {
     online_ = 0;
-    // The lists are emptied once the reply has come: this is the scan's time.
+    // The lists are emptied as the scan's changes are made, right after its
+    // reply and history lines: the tooltip's time of the scan, to the second
+    // or so.
     listedAt_ = FromGbk(DateTimeText(LocalNow()));
   } else if (list == WatchList::Offline) {
     offline_ = 0;
