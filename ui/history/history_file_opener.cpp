@@ -15,8 +15,8 @@
 namespace umbra::ui {
 
 void OpenHistoryFile(const QByteArray& number) {
-  const std::string path =
-      HistoryFilePath(std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
+  const std::string path = HistoryFilePath(
+      std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
   const QString absolute =
       QDir::current().absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(path)));
   // Hands the file to the desktop's default application and does not wait.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "ui/history/chart_style.h"
 #include "ui/history/weekday_name.h"
 
 namespace umbra::ui {
@@ -11,13 +12,9 @@ namespace umbra::ui {
 namespace {
 
 constexpr int kLabelWidth = 40;
-constexpr int kHourRuler = 16;
-constexpr int kRightMargin = 10;
 constexpr int kCellHeight = 18;
 
-const QColor kNeverWatched(236, 236, 236);
 const QColor kNone(255, 255, 255);
-const QColor kAll(46, 158, 79);
 const QColor kGrid(220, 220, 220);
 
 }  // namespace
@@ -33,36 +30,37 @@ void HistoryHeatmap::SetGrid(const WeekHourGrid& grid) {
 }
 
 QColor HistoryHeatmap::CellColor(std::optional<double> share) {
-  if (!share) return kNeverWatched;
+  if (!share) return chart::kNoRecord;
   const double s = std::clamp(*share, 0.0, 1.0);
   const auto mix = [s](int from, int to) { return static_cast<int>(from + (to - from) * s + 0.5); };
-  return QColor(mix(kNone.red(), kAll.red()), mix(kNone.green(), kAll.green()), mix(kNone.blue(), kAll.blue()));
+  return QColor(mix(kNone.red(), chart::kOnline.red()), mix(kNone.green(), chart::kOnline.green()),
+                mix(kNone.blue(), chart::kOnline.blue()));
 }
 
-QSize HistoryHeatmap::sizeHint() const { return {kLabelWidth + 24 * 18 + kRightMargin, minimumSizeHint().height()}; }
+QSize HistoryHeatmap::sizeHint() const { return {kLabelWidth + 24 * chart::kPreferredHourWidth + chart::kRightMargin, minimumSizeHint().height()}; }
 
 QSize HistoryHeatmap::minimumSizeHint() const {
-  return {kLabelWidth + 24 * 8 + kRightMargin, kHourRuler + 7 * kCellHeight + 1};
+  return {kLabelWidth + 24 * chart::kLeastHourWidth + chart::kRightMargin, chart::kHourRuler + 7 * kCellHeight + 1};
 }
 
 QRect HistoryHeatmap::CellRect(int weekday, int hour) const {
-  const int width = this->width() - kLabelWidth - kRightMargin;
+  const int width = this->width() - kLabelWidth - chart::kRightMargin;
   const int left = kLabelWidth + width * hour / 24;
   const int right = kLabelWidth + width * (hour + 1) / 24;
-  return {left, kHourRuler + weekday * kCellHeight, right - left, kCellHeight};
+  return {left, chart::kHourRuler + weekday * kCellHeight, right - left, kCellHeight};
 }
 
 void HistoryHeatmap::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (width() <= kLabelWidth + kRightMargin) return;
+  if (width() <= kLabelWidth + chart::kRightMargin) return;
   painter.setPen(palette().color(QPalette::WindowText));
   for (int hour = 0; hour <= 24; hour += 3) {
     const int x = hour < 24 ? CellRect(0, hour).left() : CellRect(0, 23).right() + 1;
-    painter.drawText(QRect(x - 12, 0, 24, kHourRuler), Qt::AlignCenter, QString::number(hour));
+    painter.drawText(QRect(x - 12, 0, 24, chart::kHourRuler), Qt::AlignCenter, QString::number(hour));
   }
   for (int weekday = 0; weekday < 7; ++weekday) {
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(0, kHourRuler + weekday * kCellHeight, kLabelWidth - 6, kCellHeight),
+    painter.drawText(QRect(0, chart::kHourRuler + weekday * kCellHeight, kLabelWidth - 6, kCellHeight),
                      Qt::AlignRight | Qt::AlignVCenter, WeekdayName(weekday));
     for (int hour = 0; hour < 24; ++hour) {
       const QRect cell = CellRect(weekday, hour);
