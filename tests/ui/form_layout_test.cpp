@@ -173,7 +173,7 @@ class FormLayoutTest : public QObject {
  private slots:
   void init() {
     dir_.emplace();
-    windows_ = std::make_unique<ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
   }
   void cleanup() {
     windows_.reset();

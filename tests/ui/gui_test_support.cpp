@@ -97,8 +97,14 @@ QStringList Lines(QObject& window, const char* listName) {
   return lines;
 }
 
-std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers) {
+std::unique_ptr<ui::ProgramWindows> MakeWindows() {
   auto windows = std::make_unique<ui::ProgramWindows>();
+  windows->LoadPages();
+  return windows;
+}
+
+std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers) {
+  auto windows = MakeWindows();
   answers.AnswerNotice(windows->Form3(), "Button1");
   windows->Form1().show();
   if (!QTest::qWaitForWindowExposed(&windows->Form1())) {

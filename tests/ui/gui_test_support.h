@@ -92,6 +92,10 @@ Widget* Find(QObject& window, const char* name) {
 // The texts of a list's lines.
 QStringList Lines(QObject& window, const char* listName);
 
+// The program's windows as it makes them at start-up, with their pages
+// asked for as the program asks once its main window has painted.
+std::unique_ptr<ui::ProgramWindows> MakeWindows();
+
 // The program's windows as it makes them at start-up (with the settings file
 // already in the working directory), the notice window answered with
 // "我已点击" from now on, and the main window shown. Null, with the test

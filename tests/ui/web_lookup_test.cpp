@@ -85,7 +85,7 @@ class WebLookupTest : public QObject {
   void init() {
     dir_.emplace();
     answers_.emplace();
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
   }
   void cleanup() {
     windows_.reset();

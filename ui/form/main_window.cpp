@@ -23,9 +23,9 @@ namespace umbra::ui {
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate() {
-  banner_->load(AdvertPageUrl());
+void TForm1::LoadPages() { banner_->load(AdvertPageUrl()); }
 
+void TForm1::FormCreate() {
   const settings::Settings stored = settings::LoadSettings();
   numbers_->setText(FromGbk(stored.numbers));
   // Qt selects the first choice as soon as a list gets one; the box must

@@ -30,7 +30,7 @@ class WatchControl;
 class TForm1 : public QWidget, public WatchView {
   Q_OBJECT
  public:
-  // Builds the window and runs its create handler: the banner, then the
+  // Builds the window and runs its create handler, which loads the
   // settings.
   TForm1();
   ~TForm1() override;
@@ -46,6 +46,10 @@ class TForm1 : public QWidget, public WatchView {
   QTimer& RefreshTimer() { return *refreshTimer_; }
   // The presence endpoint the settings file names, empty where it names none.
   const std::string& StoredEndpoint() const { return storedEndpoint_; }
+
+  // Starts loading the banner. The program asks for it once the window has
+  // painted, so the browser engine starts after the window is on screen.
+  void LoadPages();
 
  signals:
   // The window has been closed and its settings saved: the program ends.

@@ -24,10 +24,9 @@ TForm3::TForm3(QWidget& mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) 
 
   connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { RunHandler([this] { Button2Click(); }); });
-  RunHandler([this] { FormCreate(); });
 }
 
-void TForm3::FormCreate() { WebBrowser1->load(AdvertPageUrl()); }
+void TForm3::LoadPages() { WebBrowser1->load(AdvertPageUrl()); }
 
 void TForm3::ShowModal() { exec(); }
 

@@ -15,9 +15,11 @@ namespace umbra::ui {
 class TForm3 : public QDialog {
   Q_OBJECT
  public:
-  // `mainWindow` is the window "忽略" closes. Runs FormCreate: the page
-  // starts loading.
+  // `mainWindow` is the window "忽略" closes.
   explicit TForm3(QWidget& mainWindow);
+
+  // Starts loading the page, after the main window's banner.
+  void LoadPages();
 
   QGroupBox* GroupBox1;
   QWebEngineView* WebBrowser1;
@@ -41,8 +43,6 @@ class TForm3 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FormCreate();
-
   QWidget& mainWindow_;
 };
 

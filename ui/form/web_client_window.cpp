@@ -27,11 +27,12 @@ TForm4::TForm4() : QWidget(nullptr, Qt::Dialog) {
   RunHandler([this] { FormCreate(); });
 }
 
-void TForm4::FormCreate() {
-  // Loading starts now, at start-up, so the web client is ready by the time
-  // the user asks for it.
-  Navigate(*WebBrowser1, AddressUrl(PageAddress(WebPage::WebClientStart, {})));
-  setWindowState(windowState() | Qt::WindowMaximized);
+void TForm4::FormCreate() { setWindowState(windowState() | Qt::WindowMaximized); }
+
+void TForm4::LoadPages() {
+  // Loading starts at start-up, so the web client is ready by the time the
+  // user asks for it.
+  RunHandler([this] { Navigate(*WebBrowser1, AddressUrl(PageAddress(WebPage::WebClientStart, {}))); });
 }
 
 void TForm4::changeEvent(QEvent* event) {

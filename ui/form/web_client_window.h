@@ -19,6 +19,9 @@ class TForm4 : public QWidget {
 
   QWebEngineView* WebBrowser1;
 
+  // Starts loading the web client's start page, last of the three windows'.
+  void LoadPages();
+
   // Shows the window modeless and brings it to the front; returns at once.
   // Nothing loads its page again.
   void Show();
@@ -27,7 +30,7 @@ class TForm4 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // The web client's start page, then the maximised state.
+  // The maximised state.
   void FormCreate();
   void FitFrameToState();
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "base/superuser.h"
 #include "ui/form/error_display.h"
 #include "ui/history/history_file_opener.h"
+#include "ui/program/after_first_paint.h"
 #include "ui/program/application.h"
 #include "ui/program/desktop_companions.h"
 #include "ui/program/quit_routes.h"
@@ -58,6 +60,13 @@ ProgramWindows::ProgramWindows()
                    [](const QByteArray& number) { RunHandler([&number] { OpenHistoryFile(number); }); });
 }
 
+void ProgramWindows::LoadPages() {
+  if (std::exchange(pagesLoaded_, true)) return;
+  form1_->LoadPages();
+  form3_->LoadPages();
+  form4_->LoadPages();
+}
+
 ProgramWindows::~ProgramWindows() {
   // The window outlives the session that drives it, and drives nothing once
   // the session has gone.
@@ -68,6 +77,7 @@ ProgramWindows::~ProgramWindows() {
 int RunMessageLoop(ProgramWindows& windows) {
   QObject::connect(&windows.Form1(), &TForm1::Closed, qApp, &QCoreApplication::quit);
   PlaceWholeOnScreen(windows.Form1());
+  RunAfterFirstPaint(windows.Form1(), [&windows] { windows.LoadPages(); });
   windows.Form1().show();
   QCoreApplication::exec();
   return 0;

@@ -39,11 +39,18 @@ class ProgramWindows {
   TForm4& Form4() { return *form4_; }
   WatchSession& Session() { return *session_; }
 
+  // Starts loading the windows' pages in their order: the banner, the
+  // notice window's page, the web client. Once only; the program asks for
+  // it right after the main window's first paint, so the browser engine
+  // starts only once the window is on screen.
+  void LoadPages();
+
  private:
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm3> form3_;
   std::unique_ptr<TForm4> form4_;
   std::unique_ptr<WatchSession> session_;
+  bool pagesLoaded_ = false;
 };
 
 // Shows the main window and runs the message loop until the main window has
