@@ -180,8 +180,9 @@ class BusyWindowTest : public QObject {
 
     for (int i = 0; i < 3; ++i) QVERIFY(QMetaObject::invokeMethod(&Timer(), "timeout"));
     Settle();
-    QTest::qWait(100);
+    QTRY_COMPARE(server_->RequestCount(), 2u + scansAfter);
     Settle();
+    // Long enough for a further scan the watch should not start to ask.
     QTest::qWait(200);
 
     QCOMPARE(server_->RequestCount(), 2u + scansAfter);
