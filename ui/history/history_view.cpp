@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/files.h"
+#include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "ui/history/history_heatmap.h"
 #include "ui/history/history_table_model.h"
@@ -269,7 +270,8 @@ bool HistoryView::Export(const QString& path, const std::string& csv) {
     try {
       ReplaceFileWhole(QFile::encodeName(path).toStdString(), kUtf8ByteOrderMark + csv);
     } catch (const FileError& error) {
-      failure = QString::fromLocal8Bit(error.what());
+      // The core's messages are GBK, whatever the locale.
+      failure = QString::fromStdString(GbkToUtf8(error.what()));
     }
   }
   if (!failure.isEmpty()) {
