@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "ui/form/gbk_text.h"
@@ -18,6 +20,13 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
+// A history file grows some thirty bytes a change; this is decades of a busy
+// number. Longer files show their end, with a note.
+constexpr qint64 kLongestShown = qint64{4} << 20;
+// Lines kept while the file is followed, about as many as the longest shown.
+constexpr int kMostLinesKept = 200000;
+// The first bytes, which tell a file replaced from one appended to.
+constexpr qint64 kHeadBytes = 64;
 
 QString DecodeHistory(const QByteArray& bytes) {
   // Lines end in CR LF as the program writes them; a file edited elsewhere
@@ -42,6 +51,9 @@ HistoryViewer::HistoryViewer(QString path)
   text_->setObjectName(QStringLiteral("HistoryText"));
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setMaximumBlockCount(kMostLinesKept);
+  // The date-time texts line up in a fixed-width face.
+  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
@@ -72,14 +84,69 @@ QString HistoryViewer::Text() const { return text_->toPlainText(); }
 
 void HistoryViewer::Reload() {
   if (QFileInfo::exists(path_) && !watcher_->files().contains(path_)) watcher_->addPath(path_);
+  const QFileInfo info(path_);
+  // Only a regular file is opened: a FIFO would hold the window until some
+  // writer came.
   QFile file(path_);
-  const QString text = file.open(QIODevice::ReadOnly) ? DecodeHistory(file.readAll()) : QString();
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (shownUpTo_ > 0 || !text_->document()->isEmpty()) ShowFromStart(QString());
+    return;
+  }
+  const qint64 size = file.size();
+  const QByteArray head = file.read(std::min<qint64>(kHeadBytes, size));
+  // Nothing shown yet; or shorter than what is shown, or other first bytes:
+  // the file was replaced or cut, and is read again from the start.
+  const bool fresh = shownUpTo_ == 0 || size < shownUpTo_ || !head.startsWith(head_);
+  qint64 from = fresh ? 0 : shownUpTo_;
+  bool earlierLeftOut = false;
+  if (from == 0 && size > kLongestShown) {
+    from = size - kLongestShown;
+    earlierLeftOut = true;
+  }
+  if (!file.seek(from)) return;
+  QByteArray bytes = file.read(size - from);
+  if (earlierLeftOut) {
+    // The piece starts inside a line, which is left out whole.
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    bytes.remove(0, firstEnd < 0 ? bytes.size() : firstEnd + 1);
+  }
+  // Whole lines only: a line the watch is still writing comes with the
+  // next change.
+  const qsizetype lastEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+  const QByteArray lines = lastEnd < 0 ? QByteArray() : bytes.left(lastEnd + 1);
+  const qint64 upTo = lastEnd < 0 ? (fresh ? 0 : shownUpTo_) : size - (bytes.size() - lastEnd - 1);
+  head_ = head.left(std::min<qint64>(kHeadBytes, upTo));
+  QString text = DecodeHistory(lines);
+  if (fresh) {
+    if (earlierLeftOut) {
+      text.prepend(QStringLiteral("（文件较大，这里只显示最后 %1 MB；更早的记录仍在文件中。）\n")
+                       .arg(kLongestShown >> 20));
+    }
+    ShowFromStart(text);
+  } else if (!lines.isEmpty()) {
+    Append(text);
+  }
+  shownUpTo_ = upTo;
+}
+
+void HistoryViewer::ShowFromStart(const QString& text) {
+  shownUpTo_ = 0;
   if (text == text_->toPlainText()) return;
-  // Where the reader was at the end, the new lines come into view.
   QScrollBar* bar = text_->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   const int kept = bar->value();
   text_->setPlainText(text);
+  bar->setValue(atEnd ? bar->maximum() : kept);
+}
+
+void HistoryViewer::Append(const QString& text) {
+  // Where the reader was at the end, the new lines come into view.
+  QScrollBar* bar = text_->verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  const int kept = bar->value();
+  QTextCursor end(text_->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(text);
   bar->setValue(atEnd ? bar->maximum() : kept);
 }
 

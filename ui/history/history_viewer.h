@@ -2,9 +2,12 @@
 // A small read-only window of the program's own that shows a number's
 // history file, for desktops that have no application for plain text: the
 // file's lines as the program writes them (GBK, CR LF), its name in the
-// caption, and new lines as the watch appends them. A file that does not
-// exist shows as an empty page until it does, as Notepad would.
+// caption, and new lines as the watch appends them, read alone. A file that
+// does not exist shows as an empty page until it does, as Notepad would; a
+// file that shrinks or is replaced is read again; a long file shows its last
+// 4 MB, with a note that earlier lines exist.
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -28,8 +31,13 @@ class HistoryViewer : public QWidget {
 
  private:
   void Reload();
+  void ShowFromStart(const QString& text);
+  void Append(const QString& text);
 
   QString path_;
+  // The file's bytes up to here are shown (or left out as too early).
+  qint64 shownUpTo_ = 0;
+  QByteArray head_;
   QPlainTextEdit* text_;
   QFileSystemWatcher* watcher_;
 };
