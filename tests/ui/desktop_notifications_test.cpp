@@ -64,7 +64,9 @@ class DesktopNotificationsTest : public QObject {
     dir_.reset();
   }
 
-  void oneNotificationPerChangeAndOneForARunOfFailures() {
+  // A watch's first answer is one summary; a scan of a few changes tells
+  // each; a run of failures is told once, and its end once.
+  void notificationsFollowTheWatch() {
     Start();
     server_->SetScript({ScriptedReply::Ok("1=1;2=0;"),
                         ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
@@ -73,57 +75,100 @@ class DesktopNotificationsTest : public QObject {
                         ScriptedReply::Ok("1=0;2=0;")});
 
     Click("Button1");
-    QTRY_COMPARE(service_->Calls().size(), 2);
-    QCOMPARE(Summaries(), (QStringList{"111 在线!", "222 离线"}));
-    // The body is the date-time text the event-log line starts with.
+    QTRY_COMPARE(service_->Calls().size(), 1);
+    QCOMPARE(Summaries(), QStringList{"开始查询：1 个在线，1 个离线"});
+    // The body starts with the date-time text the event-log lines start with.
     const QStringList log = Lines(windows_->Form1(), "ListBox3");
-    QCOMPARE(service_->Calls()[0].body + "-----111在线!", log[0]);
-    QCOMPARE(service_->Calls()[1].body + "-----222离线", log[1]);
+    const QStringList firstBody = service_->Calls()[0].body.split(QLatin1Char('\n'));
+    QCOMPARE(firstBody.mid(1), (QStringList{"在线：111", "离线：222"}));
+    QCOMPARE(firstBody[0] + "-----111在线!", log[0]);
+    QCOMPARE(service_->Calls()[0].appIcon, QStringLiteral("user-available"));
 
     Tick();
-    QTRY_COMPARE(service_->Calls().size(), 3);
-    QCOMPARE(service_->Calls()[2].summary, kUnreachable);
-    QCOMPARE(service_->Calls()[2].body, QStringLiteral("HTTP/1.1 404 Not Found"));
-    QCOMPARE(service_->Calls()[2].category, QStringLiteral("network.error"));
+    QTRY_COMPARE(service_->Calls().size(), 2);
+    QCOMPARE(service_->Calls()[1].summary, kUnreachable);
+    QCOMPARE(service_->Calls()[1].body, QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(service_->Calls()[1].category, QStringLiteral("network.error"));
+    QCOMPARE(service_->Calls()[1].imageSize, QSize(48, 48));  // the program's icon
 
     Tick();  // failing still: nothing new
     QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), 4);
     Settle();
-    QCOMPARE(Summaries().size(), 3);
+    QCOMPARE(Summaries().size(), 2);
 
     Tick();  // an answer again, and a change in it
-    QTRY_COMPARE(service_->Calls().size(), 5);
-    QCOMPARE(Summaries().mid(3), (QStringList{"111 隐身中!", kReachableAgain}));
+    QTRY_COMPARE(service_->Calls().size(), 4);
+    QCOMPARE(Summaries().mid(2), (QStringList{"111 隐身中!", kReachableAgain}));
+    QCOMPARE(service_->Calls()[2].body + "-----111隐身中!", Lines(windows_->Form1(), "ListBox3")[4]);
+    QCOMPARE(service_->Calls()[2].appIcon, QStringLiteral("user-offline"));
+    QCOMPARE(service_->Calls()[2].imageSize, QSize());
 
     Tick();  // the same answer: nothing to tell
     Settle();
-    QCOMPARE(service_->Calls().size(), 5);
+    QCOMPARE(service_->Calls().size(), 4);
 
     for (const NotifyCall& call : service_->Calls()) {
       QCOMPARE(call.appName, QStringLiteral("QQ2011Umbrascope"));
       QCOMPARE(call.replacesId, 0u);
       QVERIFY(call.actions.contains(QStringLiteral("default")));
-      QCOMPARE(call.imageSize, QSize(48, 48));  // the program's icon
       QCOMPARE(call.expireTimeout, -1);
     }
     QCOMPARE(answers_->Boxes().size(), 1u);  // the notice's thanks, nothing else
+  }
+
+  // A scan of many changes is one summary naming the first few, in the
+  // place of the summary before it.
+  void manyChangesAreOneSummaryInTheLastOnesPlace() {
+    Start("1,2,3,4,5,6,7");
+    server_->SetScript({ScriptedReply::Ok("1=1;2=1;3=1;4=1;5=1;6=1;7=0;"),
+                        ScriptedReply::Ok("1=0;2=0;3=0;4=0;5=0;6=0;7=1;")});
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 1);
+    Tick();
+    QTRY_COMPARE(service_->Calls().size(), 2);
+
+    const NotifyCall& second = service_->Calls()[1];
+    QCOMPARE(second.summary, QStringLiteral("1 个号码上线，6 个号码隐身"));
+    QCOMPARE(second.body.split(QLatin1Char('\n')).mid(1),
+             (QStringList{"上线：7", "隐身：1、2、3、4、5 等 6 个"}));
+    QCOMPARE(second.replacesId, service_->Calls()[0].id);
+    QCOMPARE(second.category, QStringLiteral("im"));
+  }
+
+  // A server's text in a body is escaped where the service reads markup in
+  // bodies, and sent as it is where it does not, where escapes would show.
+  void bodiesAreEscapedOnlyForAServiceThatReadsMarkup_data() {
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("markup") << true << "HTTP/1.1 500 Tom &amp; &lt;Jerry&gt;";
+    QTest::newRow("plain text") << false << "HTTP/1.1 500 Tom & <Jerry>";
+  }
+  void bodiesAreEscapedOnlyForAServiceThatReadsMarkup() {
+    QFETCH(bool, markup);
+    QFETCH(QString, body);
+    if (!markup) service_->SetCapabilities({QStringLiteral("actions"), QStringLiteral("body")});
+    Start();
+    server_->SetScript({ScriptedReply::Raw("HTTP/1.1 500 Tom & <Jerry>\r\nContent-Length: 0\r\n\r\n")});
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 1);
+    QCOMPARE(service_->Calls()[0].body, body);
   }
 
   void clickOnANotificationBringsTheMainWindowBack() {
     Start();
     server_->ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
-    QTRY_COMPARE(service_->Calls().size(), 2);
+    QTRY_COMPARE(service_->Calls().size(), 1);
     umbra::ui::TForm1& form1 = windows_->Form1();
     form1.showMinimized();
     QTRY_VERIFY(form1.isMinimized());
 
     // Someone else's notification: not ours to answer.
-    service_->Click(service_->Calls()[1].id + 100);
+    service_->Click(service_->Calls()[0].id + 100);
     Settle();
     QVERIFY(form1.isMinimized());
 
-    service_->Click(service_->Calls()[1].id);
+    service_->Click(service_->Calls()[0].id);
     QTRY_VERIFY(!form1.isMinimized());
     QVERIFY(form1.isVisible());
   }
@@ -160,8 +205,8 @@ class DesktopNotificationsTest : public QObject {
  private:
   QString PreferencesPath() const { return QString::fromStdString((dir_->Path() / "preferences.ini").string()); }
 
-  void Start() {
-    umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
+  void Start(const std::string& numbers = "111,222") {
+    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
     windows_ = umbra::test::StartWindows(*answers_);
     QVERIFY(windows_ != nullptr);
     companions_ = std::make_unique<umbra::ui::DesktopCompanions>(*windows_, umbra::ui::Preferences(PreferencesPath()));

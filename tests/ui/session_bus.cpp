@@ -131,9 +131,7 @@ uint NotificationService::Notify(const QString& appName, uint replacesId, const 
   return call.id;
 }
 
-QStringList NotificationService::GetCapabilities() {
-  return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
-}
+QStringList NotificationService::GetCapabilities() { return capabilities_; }
 
 void NotificationService::CloseNotification(uint) {}
 

@@ -69,6 +69,8 @@ class NotificationService : public QObject {
   void Unregister();
 
   const QList<NotifyCall>& Calls() const { return calls_; }
+  // What GetCapabilities answers from now on.
+  void SetCapabilities(QStringList capabilities) { capabilities_ = std::move(capabilities); }
   // The user clicks notification `id`.
   void Click(uint id);
 
@@ -83,6 +85,7 @@ class NotificationService : public QObject {
   bool registered_ = false;
   QList<NotifyCall> calls_;
   uint nextId_ = 1;
+  QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
 };
 
 }  // namespace umbra::test

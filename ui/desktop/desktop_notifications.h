@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace umbra::ui {
 
@@ -19,11 +20,20 @@ class DesktopNotifications : public QObject {
   // `icon` goes with every notification, as its image.
   explicit DesktopNotifications(QImage icon, QObject* parent = nullptr);
 
+  // What a new notification takes the place of.
+  enum class Replacing {
+    Nothing,
+    LastSummary,  // the last one shown with this, which goes as this comes
+  };
+
   // Puts up a notification; a click on it is reported as Clicked(). Both
-  // texts are plain: the body is escaped for services that read markup in
-  // it, so a number or a server's error text cannot carry a link or a tag.
-  // `category` is one of the service's categories ("im", "network.error").
-  void Show(const QString& summary, const QString& body, const QString& category);
+  // texts are plain: the body is escaped where the service reads markup in
+  // it (and only there), so a number or a server's error text cannot carry
+  // a link or a tag. `category` is one of the service's categories ("im",
+  // "network.error"); `iconName` an icon of the desktop's theme
+  // ("user-available"), or empty for the program's own icon.
+  void Show(const QString& summary, const QString& body, const QString& category,
+            const QString& iconName = {}, Replacing replacing = Replacing::Nothing);
 
  signals:
   // The user clicked one of this program's notifications.
@@ -42,6 +52,18 @@ class DesktopNotifications : public QObject {
   bool triedBus_ = false;
   std::optional<QDBusConnection> bus_;
   QSet<uint> shown_;  // ids of ours the service still shows
+  uint lastSummary_ = 0;
+  // Whether the service reads markup in bodies; asked once, at the start.
+  bool bodyMarkup_ = false;
+  bool askingCapabilities_ = false;
+  struct Waiting {
+    QString summary;
+    QString body;
+    QString category;
+    QString iconName;
+    Replacing replacing;
+  };
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace umbra::ui

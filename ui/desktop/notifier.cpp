@@ -1,9 +1,35 @@
 #include "ui/desktop/notifier.h"
 
+#include <algorithm>
+
 #include "ui/desktop/desktop_notifications.h"
 #include "ui/desktop/preferences.h"
 
 namespace umbra::ui {
+namespace {
+
+// A scan with more changes than this is told in one summary.
+constexpr std::size_t kMostToldOneByOne = 3;
+// Numbers a summary names of each kind.
+constexpr int kNamedInSummary = 5;
+
+const QString kOnlineIcon = QStringLiteral("user-available");
+const QString kOfflineIcon = QStringLiteral("user-offline");
+
+// The event texts of a watch's first answer, which tells every number's
+// state rather than a change.
+bool FromFirstScan(const WatchChange& change) {
+  return change.eventText == QStringLiteral("在线!") || change.eventText == QStringLiteral("离线");
+}
+
+// "10001、10002、10003" and "等 N 个" past the first few.
+QString NumbersText(const QStringList& numbers) {
+  QString text = numbers.mid(0, kNamedInSummary).join(QStringLiteral("、"));
+  if (numbers.size() > kNamedInSummary) text += QStringLiteral(" 等 %1 个").arg(numbers.size());
+  return text;
+}
+
+}  // namespace
 
 Notifier::Notifier(const Preferences& preferences, DesktopNotifications& desktop, QObject* parent)
     : QObject(parent), preferences_(preferences), desktop_(desktop) {}
@@ -13,12 +39,12 @@ void Notifier::Follow(const WatchActivity& activity) {
   connect(&activity, &WatchActivity::ScanSettled, this, &Notifier::OnScanSettled);
 }
 
-void Notifier::OnChange(const WatchChange& change) {
-  if (!preferences_.NotificationsEnabled()) return;
-  desktop_.Show(change.number + QLatin1Char(' ') + change.eventText, change.dateTimeText, QStringLiteral("im"));
-}
+void Notifier::OnChange(const WatchChange& change) { changes_.push_back(change); }
 
 void Notifier::OnScanSettled(const ScanOutcome& outcome) {
+  const std::vector<WatchChange> changes = std::exchange(changes_, {});
+  if (preferences_.NotificationsEnabled()) TellChanges(changes);
+
   if (outcome.failed == failing_) return;
   failing_ = outcome.failed;
   if (!preferences_.NotificationsEnabled()) return;
@@ -28,6 +54,34 @@ void Notifier::OnScanSettled(const ScanOutcome& outcome) {
     desktop_.Show(QString::fromUtf8(kReachableAgainSummary), outcome.dateTimeText,
                   QStringLiteral("network.connected"));
   }
+}
+
+void Notifier::TellChanges(const std::vector<WatchChange>& changes) {
+  if (changes.empty()) return;
+  const bool firstScan = std::any_of(changes.begin(), changes.end(), FromFirstScan);
+  if (!firstScan && changes.size() <= kMostToldOneByOne) {
+    for (const WatchChange& change : changes) {
+      desktop_.Show(change.number + QLatin1Char(' ') + change.eventText, change.dateTimeText,
+                    QStringLiteral("im"), change.online ? kOnlineIcon : kOfflineIcon);
+    }
+    return;
+  }
+  QStringList online;
+  QStringList offline;
+  for (const WatchChange& change : changes) (change.online ? online : offline).push_back(change.number);
+  const QString summary =
+      firstScan ? QStringLiteral("开始查询：%1 个在线，%2 个离线").arg(online.size()).arg(offline.size())
+                : QStringLiteral("%1 个号码上线，%2 个号码隐身").arg(online.size()).arg(offline.size());
+  QStringList body{changes.front().dateTimeText};
+  if (!online.isEmpty()) {
+    body.push_back((firstScan ? QStringLiteral("在线：") : QStringLiteral("上线：")) + NumbersText(online));
+  }
+  if (!offline.isEmpty()) {
+    body.push_back((firstScan ? QStringLiteral("离线：") : QStringLiteral("隐身：")) + NumbersText(offline));
+  }
+  desktop_.Show(summary, body.join(QLatin1Char('\n')), QStringLiteral("im"),
+                online.isEmpty() ? kOfflineIcon : kOnlineIcon,
+                DesktopNotifications::Replacing::LastSummary);
 }
 
 }  // namespace umbra::ui

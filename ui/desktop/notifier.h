@@ -1,11 +1,14 @@
 #pragma once
-// Which notifications the watch gives: one for every change line, one when
-// scans start failing and one when they succeed again, never one per failed
-// scan. The switch in the preferences silences them; the run of failures is
+// Which notifications the watch gives, once a scan's changes are all made:
+// one for each change where a scan has a few, and one summary, taking the
+// last summary's place, for a watch's first answer or a scan of many; one
+// when scans start failing and one when they succeed again, never one per
+// failed scan. The switch in the preferences silences them; the run of failures is
 // followed all the same, so switching on in the middle of one brings no
 // stale message.
 
 #include <QObject>
+#include <vector>
 
 #include "ui/session/watch_activity.h"
 
@@ -27,8 +30,12 @@ class Notifier : public QObject {
   void OnScanSettled(const umbra::ui::ScanOutcome& outcome);
 
  private:
+  void TellChanges(const std::vector<WatchChange>& changes);
+
   const Preferences& preferences_;
   DesktopNotifications& desktop_;
+  // The changes of the scan under way, told once it has settled.
+  std::vector<WatchChange> changes_;
   bool failing_ = false;
 };
 
