@@ -165,21 +165,29 @@ class DesktopCompanionsTest : public QObject {
 
   void trayToolTipTellsTheCountsOfTheLastScan() {
     Start("111,222,333");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable()});
+    server_->SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable(), ScriptedReply::Ok("1=1;2=0;3=0;")});
     QCOMPARE(Tray().ToolTip(), QStringLiteral("QQ2011Umbrascope"));
+    const qint64 usual = Tray().Icon().cacheKey();
 
     Click("Button1");
     QTRY_VERIFY(Tray().ToolTip().contains(QStringLiteral("在线 1 个，离线 2 个")));
     QVERIFY(Tray().ToolTip().contains(QStringLiteral("\n查询时间 ")));
+    QVERIFY(!Tray().ShowsFailing());
 
     Tick();  // a failed scan leaves the lists, and says it failed
     QTRY_VERIFY(Tray().ToolTip().contains(QStringLiteral("\n查询失败 ")));
+    // In the icon too, not only in the tooltip.
+    QVERIFY(Tray().ShowsFailing());
+    QVERIFY(Tray().Icon().cacheKey() != usual);
     QVERIFY(Tray().ToolTip().contains(QStringLiteral("在线 1 个，离线 2 个")));
     const QString failureLine = Lines(windows_->Form1(), "ListBox3").back();
     const QString failedAt = Tray().ToolTip().section(QStringLiteral("查询失败 "), 1);
     QVERIFY(failureLine.startsWith(failedAt + QStringLiteral("---远程数据加载失败")));
     // Nothing failed for want of a session bus: the notice's thanks alone.
     QCOMPARE(answers_->Boxes().size(), 1u);
+
+    Tick();  // working again
+    QTRY_VERIFY(!Tray().ShowsFailing());
   }
 
   void trayMenuSwitchesNotificationsAndQuitSavesTheSettings() {

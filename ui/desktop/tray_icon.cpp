@@ -2,11 +2,38 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPixmap>
 
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
 
 namespace umbra::ui {
+namespace {
+
+// The program's icon with a red disc and a white bar in its lower right
+// corner: scans are failing, seen at a glance in the tray.
+QIcon FailingIcon() {
+  QIcon failing;
+  for (const int size : {16, 22, 24, 32, 48, 64}) {
+    QPixmap picture = ProgramIcon().pixmap(size);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal disc = size * 0.55;
+    const QRectF corner(size - disc, size - disc, disc, disc);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(corner);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(corner.left() + disc * 0.2, corner.center().y() - disc * 0.09, disc * 0.6,
+                            disc * 0.18));
+    painter.end();
+    failing.addPixmap(picture);
+  }
+  return failing;
+}
+
+}  // namespace
 
 QString TrayToolTip(const ScanOutcome& outcome) {
   QString tip = QCoreApplication::applicationName();
@@ -51,6 +78,11 @@ void TrayIcon::Follow(const WatchActivity& activity) {
   connect(&activity, &WatchActivity::ScanSettled, this, &TrayIcon::ShowScan);
 }
 
-void TrayIcon::ShowScan(const ScanOutcome& outcome) { icon_.setToolTip(TrayToolTip(outcome)); }
+void TrayIcon::ShowScan(const ScanOutcome& outcome) {
+  icon_.setToolTip(TrayToolTip(outcome));
+  if (outcome.failed == failing_) return;
+  failing_ = outcome.failed;
+  icon_.setIcon(failing_ ? FailingIcon() : ProgramIcon());
+}
 
 }  // namespace umbra::ui

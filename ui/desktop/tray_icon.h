@@ -25,6 +25,9 @@ class TrayIcon : public QObject {
 
   void Follow(const WatchActivity& activity);
   QString ToolTip() const { return icon_.toolTip(); }
+  // Whether the icon shows that scans are failing.
+  bool ShowsFailing() const { return failing_; }
+  QIcon Icon() const { return icon_.icon(); }
   QMenu& Menu() { return menu_; }
 
  public slots:
@@ -39,6 +42,7 @@ class TrayIcon : public QObject {
   Preferences& preferences_;
   QMenu menu_;
   QSystemTrayIcon icon_;
+  bool failing_ = false;
 };
 
 // The tooltip for a settled scan.
