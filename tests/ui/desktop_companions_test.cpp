@@ -153,6 +153,48 @@ class DesktopCompanionsTest : public QObject {
     QCOMPARE(outcomes.size(), std::size_t{1});
   }
 
+  // A choice that cannot be kept in the file holds for the run, and the
+  // reason is there to tell; the file, or what stands in its place, stays.
+  void preferencesThatCannotBeSavedSaySo_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a folder in the file's place") << "preferences.ini" << "不是普通文件";
+    QTest::newRow("a read-only file") << "preferences.ini" << "只读";
+    QTest::newRow("a file where its folder should be") << "blocker/umbrascope/preferences.ini"
+                                                        << "无法建立文件夹";
+  }
+  void preferencesThatCannotBeSavedSaySo() {
+    QFETCH(QString, path);
+    QFETCH(QString, problem);
+    if (problem == QStringLiteral("不是普通文件")) QVERIFY(QDir().mkdir(path));
+    if (problem == QStringLiteral("只读")) {
+      umbra::test::WriteFileBytes(path.toStdString(), "[notifications]\nenabled=true\n");
+      QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    }
+    if (problem == QStringLiteral("无法建立文件夹")) umbra::test::WriteFileBytes("blocker", "");
+    Preferences preferences(path);
+    QVERIFY(preferences.SaveProblem().isEmpty());
+
+    preferences.SetNotificationsEnabled(false);
+
+    QVERIFY(!preferences.NotificationsEnabled());
+    QVERIFY2(preferences.SaveProblem().contains(problem), qPrintable(preferences.SaveProblem()));
+    QVERIFY(Preferences(path).NotificationsEnabled());
+  }
+
+  // A file that cannot be read as preferences is not written over: it is
+  // kept beside the new one.
+  void damagedPreferencesFileIsKeptAsBak() {
+    const std::string damaged = "[notifications\nenabled=\"true\n";
+    umbra::test::WriteFileBytes("preferences.ini", damaged);
+    Preferences preferences(QStringLiteral("preferences.ini"));
+    QVERIFY(preferences.NotificationsEnabled());
+    preferences.SetNotificationsEnabled(false);
+    QVERIFY(preferences.SaveProblem().isEmpty());
+    QCOMPARE(umbra::test::ReadFileBytes("preferences.ini.bak"), damaged);
+    QVERIFY(!Preferences(QStringLiteral("preferences.ini")).NotificationsEnabled());
+  }
+
   void readOnlyPreferencesFileIsNeverReplaced() {
     const std::string bytes = "[notifications]\nenabled=true\n";
     umbra::test::WriteFileBytes("preferences.ini", bytes);

@@ -1,6 +1,7 @@
 #include "ui/desktop/preferences.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -32,6 +33,7 @@ Preferences::Preferences(QString path) : path_(std::move(path)) {
   const QFileInfo file(path_);
   if (!file.isFile() || !file.isReadable()) return;
   const QSettings settings(path_, QSettings::IniFormat);
+  damaged_ = settings.status() == QSettings::FormatError;
   if (settings.status() != QSettings::NoError) return;
   notificationsEnabled_ = ReadSwitch(settings, kNotificationsKey, notificationsEnabled_);
   exportFolder_ = settings.value(QString::fromLatin1(kExportFolderKey)).toString();
@@ -49,16 +51,38 @@ void Preferences::SetExportFolder(const QString& folder) {
 
 void Preferences::Store(const QString& key, const QString& value) {
   const QFileInfo file(path_);
+  saveProblem_.clear();
   if (file.exists()) {
+    if (!file.isFile()) {
+      saveProblem_ = QStringLiteral("%1 不是普通文件").arg(QDir::toNativeSeparators(path_));
+      return;
+    }
     // Made read-only by its owner: kept as it is, also for a root user whom
     // the permission bits would not stop.
-    if (!file.isFile() || !(file.permissions() & QFileDevice::WriteOwner)) return;
+    if (!(file.permissions() & QFileDevice::WriteOwner)) {
+      saveProblem_ = QStringLiteral("%1 是只读的").arg(QDir::toNativeSeparators(path_));
+      return;
+    }
   } else if (!QDir().mkpath(file.absolutePath())) {
+    saveProblem_ = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(file.absolutePath()));
     return;
+  }
+  if (damaged_) {
+    // What could not be read is the user's to look at, not to lose.
+    const QString kept = path_ + QStringLiteral(".bak");
+    QFile::remove(kept);
+    if (!QFile::rename(path_, kept)) {
+      saveProblem_ = QStringLiteral("无法保留损坏的 %1").arg(QDir::toNativeSeparators(path_));
+      return;
+    }
+    damaged_ = false;
   }
   QSettings settings(path_, QSettings::IniFormat);
   settings.setValue(key, value);
   settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    saveProblem_ = QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(path_));
+  }
 }
 
 }  // namespace umbra::ui

@@ -2,8 +2,10 @@
 // The program's own preferences, kept apart from Config.ini (whose section
 // and two keys stay exactly as they always were): an INI file in the user's
 // configuration folder. A missing, unreadable or damaged file gives the
-// defaults; a file that cannot be written, or that the user made read-only,
-// is left as it is and the choice holds for this run only.
+// defaults, and a damaged one is kept beside the next one written, as
+// ".bak"; a file that cannot be written, or that the user made read-only,
+// is left as it is, the choice holds for this run only, and SaveProblem()
+// says why.
 
 #include <QString>
 
@@ -26,10 +28,15 @@ class Preferences {
   const QString& ExportFolder() const { return exportFolder_; }
   void SetExportFolder(const QString& folder);
 
+  // Why the last choice could not be kept in the file; empty when it was.
+  const QString& SaveProblem() const { return saveProblem_; }
+
  private:
   void Store(const QString& key, const QString& value);
 
   QString path_;
+  bool damaged_ = false;
+  QString saveProblem_;
   bool notificationsEnabled_ = true;
   QString exportFolder_;
 };

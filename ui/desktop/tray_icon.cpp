@@ -57,8 +57,14 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
   notifications->setObjectName(QStringLiteral("NotificationsSwitch"));
   notifications->setCheckable(true);
   notifications->setChecked(preferences_.NotificationsEnabled());
-  connect(notifications, &QAction::toggled, this,
-          [this](bool on) { preferences_.SetNotificationsEnabled(on); });
+  connect(notifications, &QAction::toggled, this, [this](bool on) {
+    preferences_.SetNotificationsEnabled(on);
+    // Said once, in the tooltip, while the choice holds for this run.
+    if (!preferences_.SaveProblem().isEmpty() && saveProblem_.isEmpty()) {
+      saveProblem_ = QStringLiteral("\n偏好设置未能保存：%1").arg(preferences_.SaveProblem());
+      icon_.setToolTip(icon_.toolTip() + saveProblem_);
+    }
+  });
   menu_.addSeparator();
   connect(menu_.addAction(QStringLiteral("退出")), &QAction::triggered, this, &TrayIcon::QuitRequested);
 
@@ -79,7 +85,7 @@ void TrayIcon::Follow(const WatchActivity& activity) {
 }
 
 void TrayIcon::ShowScan(const ScanOutcome& outcome) {
-  icon_.setToolTip(TrayToolTip(outcome));
+  icon_.setToolTip(TrayToolTip(outcome) + saveProblem_);
   if (outcome.failed == failing_) return;
   failing_ = outcome.failed;
   icon_.setIcon(failing_ ? FailingIcon() : ProgramIcon());

@@ -43,6 +43,8 @@ class TrayIcon : public QObject {
   QMenu menu_;
   QSystemTrayIcon icon_;
   bool failing_ = false;
+  // Why the preferences could not be saved, as the tooltip says it.
+  QString saveProblem_;
 };
 
 // The tooltip for a settled scan.
