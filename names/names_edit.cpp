@@ -54,11 +54,17 @@ std::string WithEntry(std::string_view text, std::string_view section, std::stri
   std::optional<std::size_t> insertAt;
   for (const NamesLine& line : lines) {
     std::string_view bytes = text.substr(line.begin, line.end - line.begin);
-    if (line.kind == LineKind::Section || line.kind == LineKind::BrokenSection) {
-      inSection = line.kind == LineKind::Section && line.utf8 && line.name == section;
+    if (!line.utf8) {
+      // The reader passes over it as if it were not there: no section
+      // starts or ends at it, and no value of it counts.
+      out.append(bytes);
+      continue;
     }
-    const bool ours = inSection && line.kind == LineKind::Entry && line.utf8 && !line.name.empty() &&
-                      Utf8ToGbk(line.name) == number;
+    if (line.kind == LineKind::Section || line.kind == LineKind::BrokenSection) {
+      inSection = line.kind == LineKind::Section && line.name == section;
+    }
+    const bool ours =
+        inSection && line.kind == LineKind::Entry && !line.name.empty() && Utf8ToGbk(line.name) == number;
     if (ours) {
       if (!placed) {
         out += entry;

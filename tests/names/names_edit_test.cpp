@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "[names]\n10001=李四\n"},
         EditCase{"OtherSectionsKeepTheirNumbers", "[later]\n10001=x\n[names]\n", "10001", "张三",
                  "[later]\n10001=x\n[names]\n10001=张三\n"},
+        // The reader passes over a line that is not UTF-8, so it ends no
+        // section for the editor either.
+        EditCase{"LinesThatAreNotUtf8AreInvisible", "[names]\n[\xC0]\n10001=old\n", "10001", "",
+                 "[names]\n[\xC0]\n"},
         EditCase{"BlanksAroundTheNameGo", "", "10001", " 张三\t", "[names]\n10001=张三\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
