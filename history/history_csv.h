@@ -12,15 +12,30 @@
 
 namespace umbra {
 
-// "number,start,end,seconds". A session still open has end and seconds empty.
-std::string SessionsCsvHeader();
+// The columns a row begins with: the number, and with names the number's
+// name from the names file after it (empty for a number without one).
+enum class CsvColumns {
+  Number,         // number,...
+  NumberAndName,  // number,name,...
+};
+
+// "number,start,end,seconds" ("number,name,start,end,seconds"). A session
+// still open has end and seconds empty.
+std::string SessionsCsvHeader(CsvColumns columns = CsvColumns::Number);
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions);
+std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
+                            const std::vector<OnlineSession>& sessions);
 
-// "number,time,event", the event text in UTF-8.
-std::string EventsCsvHeader();
+// "number,time,event" ("number,name,time,event"), the event text in UTF-8.
+std::string EventsCsvHeader(CsvColumns columns = CsvColumns::Number);
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events);
+std::string EventsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
+                          const std::vector<HistoryEvent>& events);
 
-// One field: as it is, or quoted with its quotes doubled when it holds a
+// One field of text that came from outside the program (a number, a name,
+// an event text). One that begins with "=", "+", "-", "@", a tab or a CR
+// gets a "'" before it, so that a spreadsheet shows it instead of running
+// it as a formula; then it is quoted, its quotes doubled, when it holds a
 // comma, a quote, a CR or an LF.
 std::string CsvField(std::string_view utf8);
 

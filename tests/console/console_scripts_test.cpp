@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/gbk.h"
 #include "tests/console/flat_json.h"
 #include "tests/console/spawned_program.h"
+#include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
 #include "tools/presence_sim/presence_states.h"
 
@@ -69,8 +72,35 @@ long long IsoSeconds(const std::string& text) {
   return static_cast<long long>(timegm(&tm)) - offset;
 }
 
+// The names file of the programs this test starts: under a config folder
+// of the test's own, never the user's.
+class ScopedConfigFolder {
+ public:
+  explicit ScopedConfigFolder(const std::filesystem::path& folder) {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  }
+  ~ScopedConfigFolder() {
+    if (previous_) {
+      setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  ScopedConfigFolder(const ScopedConfigFolder&) = delete;
+  ScopedConfigFolder& operator=(const ScopedConfigFolder&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 class ScriptsTest : public ::testing::Test {
  protected:
+  void WriteNames(const std::string& text) {
+    std::filesystem::create_directories(dir_.Path() / "config/umbrascope");
+    test::WriteFileBytes(dir_.Path() / "config/umbrascope/names.ini", text);
+  }
+
   std::string StartSimulator(const char* flipSeconds) {
     sim_ = std::make_unique<SpawnedProgram>(std::vector<std::string>{
         PRESENCE_SIM, "--flip-seconds", flipSeconds, "--seed", std::to_string(kSeed)});
@@ -78,6 +108,7 @@ class ScriptsTest : public ::testing::Test {
   }
 
   test::TempWorkingDir dir_;
+  ScopedConfigFolder config_{dir_.Path() / "config"};
   std::unique_ptr<SpawnedProgram> sim_;
 };
 
@@ -124,6 +155,92 @@ TEST_F(ScriptsTest, JsonFailureCarriesTheErrorText) {
   EXPECT_EQ(failure.count("number"), 0u);
 }
 
+TEST_F(ScriptsTest, JsonChangesCarryTheNamesFileNamesAndTextStaysAsItWas) {
+  const std::string endpoint = StartSimulator("3600");
+  WriteNames("[names]\n10001=张三\n你好=老\"王\"\nbroken line\n");
+  const std::vector<std::string> numbers{"10001", "10002", "你好"};
+  const Finished json = RunProgram({UMBRASCOPE_WATCH, "--once", "--json", "--endpoint", endpoint, "--numbers",
+                                    "10001,10002,你好"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, (dir_.Path() / "config/umbrascope/names.ini").string() +
+                          ":4: skipped: no \"=\" between number and value\n");
+  const std::vector<std::string> lines = Lines(json.out);
+  ASSERT_EQ(lines.size(), numbers.size() + 1) << json.out;
+  const std::map<std::string, std::string> names{{"10001", "张三"}, {"你好", "老\"王\""}};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const FlatJsonObject change = test::ParseFlatJsonObject(lines[i]);
+    ASSERT_EQ(StringMember(change, "number"), numbers[i]);
+    const auto name = names.find(numbers[i]);
+    if (name == names.end()) {
+      EXPECT_EQ(change.count("name"), 0u) << lines[i];
+    } else {
+      EXPECT_EQ(StringMember(change, "name"), name->second);
+    }
+  }
+
+  // The text output is the event log's own, with no name and no warning.
+  const Finished text =
+      RunProgram({UMBRASCOPE_WATCH, "--once", "--endpoint", endpoint, "--numbers", "10001,10002,你好"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out.find("张三"), std::string::npos) << text.out;
+}
+
+struct HistoryNameCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string out;
+};
+void PrintTo(const HistoryNameCase& c, std::ostream* os) { *os << c.name; }
+
+class HistoryToolNamesTest : public ScriptsTest, public ::testing::WithParamInterface<HistoryNameCase> {
+ protected:
+  test::ScopedTimeZone zone_{test::kChinaTime};  // the CSV's offsets, in the child too
+};
+
+// Names go beside the numbers; a text with a tab or line break cannot split
+// a line or a field, and no CSV cell starts a formula.
+TEST_P(HistoryToolNamesTest, PutsTheNameAfterTheNumberAndKeepsFieldsApart) {
+  WriteNames("[names]\n10001=张\t三\\\n10002==cmd|' /C calc'!A0\n");
+  const std::string lines = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n2026/12/11 4:00:00-----隐身中!\r\n");
+  for (const char* file : {"10001.txt", "10002.txt", "a\nb.txt", "10003.txt"}) test::WriteFileBytes(file, lines);
+  std::vector<std::string> args{UMBRASCOPE_HISTORY};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  args.insert(args.end(), {"10001.txt", "10002.txt", "a\nb.txt", "10003.txt"});
+  const Finished run = RunProgram(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, HistoryToolNamesTest,
+    ::testing::Values(
+        HistoryNameCase{"SessionsText",
+                        {},
+                        "10001\t张\\t三\\\\\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n"
+                        "10002\t=cmd|' /C calc'!A0\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n"
+                        "a\\nb\t\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n"
+                        "10003\t\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n"},
+        HistoryNameCase{"EventsText",
+                        {"--events"},
+                        "10001\t张\\t三\\\\\t2026-12-11 03:41:30\t在线!\n"
+                        "10001\t张\\t三\\\\\t2026-12-11 04:00:00\t隐身中!\n"
+                        "10002\t=cmd|' /C calc'!A0\t2026-12-11 03:41:30\t在线!\n"
+                        "10002\t=cmd|' /C calc'!A0\t2026-12-11 04:00:00\t隐身中!\n"
+                        "a\\nb\t\t2026-12-11 03:41:30\t在线!\n"
+                        "a\\nb\t\t2026-12-11 04:00:00\t隐身中!\n"
+                        "10003\t\t2026-12-11 03:41:30\t在线!\n"
+                        "10003\t\t2026-12-11 04:00:00\t隐身中!\n"},
+        HistoryNameCase{"SessionsCsv",
+                        {"--csv"},
+                        "number,name,start,end,seconds\r\n"
+                        "10001,张\t三\\,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
+                        "10002,'=cmd|' /C calc'!A0,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
+                        "\"a\nb\",,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
+                        "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A watch of some seconds with states flipping fast, printed as JSON; then
 // umbrascope-history over the files it wrote must tell the same changes, and
 // sessions that fit them.
@@ -156,13 +273,14 @@ TEST_F(ScriptsTest, HistoryToolTellsWhatAJsonWatchSaw) {
   EXPECT_EQ(events.err, "");
   std::vector<std::string> rows = Lines(events.out);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.front(), "number,time,event\r");
+  EXPECT_EQ(rows.front(), "number,name,time,event\r");
   std::map<std::string, std::vector<std::pair<long long, std::string>>> recorded;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     ASSERT_TRUE(rows[i].ends_with("\r")) << rows[i];
     const std::vector<std::string> fields = Fields(rows[i].substr(0, rows[i].size() - 1), ',');
-    ASSERT_EQ(fields.size(), 3u) << rows[i];
-    recorded[fields[0]].emplace_back(IsoSeconds(fields[1]), fields[2]);
+    ASSERT_EQ(fields.size(), 4u) << rows[i];
+    EXPECT_EQ(fields[1], "") << rows[i];
+    recorded[fields[0]].emplace_back(IsoSeconds(fields[2]), fields[3]);
   }
   ASSERT_EQ(recorded.size(), seen.size());
   for (const auto& [number, changes] : seen) {
@@ -180,11 +298,12 @@ TEST_F(ScriptsTest, HistoryToolTellsWhatAJsonWatchSaw) {
   const Finished sessions = RunProgram(args);
   ASSERT_EQ(sessions.status, 0) << sessions.err;
   rows = Lines(sessions.out);
-  EXPECT_EQ(rows.front(), "number,start,end,seconds\r");
+  EXPECT_EQ(rows.front(), "number,name,start,end,seconds\r");
   std::map<std::string, std::vector<std::vector<std::string>>> sessionRows;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const std::vector<std::string> fields = Fields(rows[i].substr(0, rows[i].size() - 1), ',');
-    ASSERT_EQ(fields.size(), 4u) << rows[i];
+    std::vector<std::string> fields = Fields(rows[i].substr(0, rows[i].size() - 1), ',');
+    ASSERT_EQ(fields.size(), 5u) << rows[i];
+    fields.erase(fields.begin() + 1);  // the empty name
     sessionRows[fields[0]].push_back(fields);
   }
   for (const auto& [number, changes] : recorded) {
@@ -214,7 +333,7 @@ TEST_F(ScriptsTest, HistoryToolSkipsWhatItCannotReadAndGoesOnAfterAMissingFile) 
   test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\nnoise\r\n2026/12/11 4:00:00-----隐身中!"));
   const Finished run = RunProgram({UMBRASCOPE_HISTORY, "missing.txt", "10001.txt"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "10001\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n");
+  EXPECT_EQ(run.out, "10001\t\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n");
   EXPECT_NE(run.err.find("missing.txt: No such file or directory"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("10001.txt: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ void PrintTo(const RefusedInput& c, std::ostream* os) { *os << c.name; }
 class ConsoleRefusedInputTest : public ConsoleWatchTest, public ::testing::WithParamInterface<RefusedInput> {};
 
 TEST_P(ConsoleRefusedInputTest, GoesToStandardErrorWithStatusTwo) {
+  test::WriteFileBytes("a-file", "");
   const Finished run = RunProgram(Watch(GetParam().args));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, GetParam().message + "\n");
@@ -105,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedInput{"NoNumbers", {"--once", "--numbers", ""}, "对不起,号码列表不能为空!"},
         RefusedInput{"NoNumbersAnywhere", {"--once"}, "对不起,号码列表不能为空!"},
-        RefusedInput{"RefreshNotANumber", {"--numbers", "1", "--refresh", "abc"}, "[刷新时间]参数必须是有效数字!"}),
+        RefusedInput{"RefreshNotANumber", {"--numbers", "1", "--refresh", "abc"}, "[刷新时间]参数必须是有效数字!"},
+        RefusedInput{"FolderMissing", {"--once", "--numbers", "1", "--folder", "missing"},
+                     "umbrascope-watch: cannot work in folder \"missing\": No such file or directory"},
+        RefusedInput{"FolderIsAFile", {"--once", "--numbers", "1", "--folder", "a-file"},
+                     "umbrascope-watch: cannot work in folder \"a-file\": Not a directory"},
+        RefusedInput{"FolderEmpty", {"--once", "--numbers", "1", "--folder", ""},
+                     "umbrascope-watch: cannot work in folder \"\": No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleWatchTest, WatchesUntilInterruptedAndWordsLaterChangesAsSuch) {
@@ -173,6 +181,18 @@ TEST_F(ConsoleWatchTest, ConfigFileSuppliesWhatTheCommandLineLeavesOut) {
   // The console never writes the settings file.
   EXPECT_EQ(test::ReadFileBytes("Config.ini"),
             Utf8ToGbk("[配置参数]\r\nQQ号码=777,888\r\n刷新时间=15\r\n查询地址=" + endpoint + "\r\n"));
+}
+
+TEST_F(ConsoleWatchTest, FolderOptionWorksThereAsIfStartedThere) {
+  const std::string endpoint = StartSimulator();
+  std::filesystem::create_directories("elsewhere");
+  test::WriteFileBytes("elsewhere/Config.ini", Utf8ToGbk("[配置参数]\r\nQQ号码=777\r\n刷新时间=15\r\n查询地址=" +
+                                                         endpoint + "\r\n"));
+  const Finished run = RunProgram(Watch({"--once", "--folder", "elsewhere"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("-----777"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file("elsewhere/777.txt"));
+  EXPECT_FALSE(std::filesystem::exists("777.txt"));
 }
 
 }  // namespace

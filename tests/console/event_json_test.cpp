@@ -52,6 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("number":"你\"\\\t\u0001","state":"online","event":"在线!","line":"2026/12/11 3:41:30-----你\"\\\t\u0001在线!"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ChangeJson, ANamedNumberCarriesItsNameAfterTheNumber) {
+  const std::string text = Utf8ToGbk("2026/12/11 3:41:30-----10001上线了!!!");
+  EventLine line;
+  line.kind = EventLine::Kind::Change;
+  line.at = {2026, 12, 11, 3, 41, 30, 8 * 3600};
+  line.number = "10001";
+  line.stateCode = "1";
+  const std::string event = Utf8ToGbk("上线了!!!");
+  line.eventText = event;
+  line.text = text;
+  const std::string name = "张\"三\"";
+  EXPECT_EQ(EventJson(line, &name),
+            R"({"kind":"change","time":"2026-12-11T03:41:30+08:00","number":"10001","name":"张\"三\"",)"
+            R"("state":"online","event":"上线了!!!","line":"2026/12/11 3:41:30-----10001上线了!!!"})");
+}
+
 TEST(FailureJson, CarriesTheErrorWithItsLineBreak) {
   const std::string message = "Socket Error # 10061\r\nConnection refused.";
   const std::string text = Utf8ToGbk("2026/12/11 3:41:30---远程数据加载失败----错误代码:") + message;

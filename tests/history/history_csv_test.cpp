@@ -39,6 +39,17 @@ TEST_F(HistoryCsvTest, NumberThatNeedsQuotingIsQuotedInEveryRow) {
   EXPECT_EQ(rows.substr(0, rows.find("\r\n")), "\"1,\"\"2\"\"\",2026-12-11T03:41:30+08:00,在线!");
 }
 
+TEST_F(HistoryCsvTest, NamedRowsCarryTheNameAfterTheNumberEvenWhenEmpty) {
+  EXPECT_EQ(SessionsCsvHeader(CsvColumns::NumberAndName) +
+                SessionsCsvRows("10001", "张,三", OnlineSessions(log_.events)),
+            "number,name,start,end,seconds\r\n"
+            "10001,\"张,三\",2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
+            "10001,\"张,三\",2026-12-11T05:00:00+08:00,,\r\n");
+  const std::string events = EventsCsvHeader(CsvColumns::NumberAndName) + EventsCsvRows("10001", "", log_.events);
+  EXPECT_EQ(events.substr(0, events.find("\r\n", events.find("\r\n") + 2)),
+            "number,name,time,event\r\n10001,,2026-12-11T03:41:30+08:00,在线!");
+}
+
 struct FieldCase {
   std::string in;
   std::string out;
@@ -46,13 +57,21 @@ struct FieldCase {
 
 class CsvFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(CsvFieldTest, QuotesOnlyWhatNeedsIt) { EXPECT_EQ(CsvField(GetParam().in), GetParam().out); }
+TEST_P(CsvFieldTest, QuotesOnlyWhatNeedsItAndNeverStartsAFormula) {
+  EXPECT_EQ(CsvField(GetParam().in), GetParam().out);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvFieldTest,
                          ::testing::Values(FieldCase{"10001", "10001"}, FieldCase{"", ""},
                                            FieldCase{" 10001", " 10001"}, FieldCase{"你好", "你好"},
                                            FieldCase{"a,b", "\"a,b\""}, FieldCase{"a\"b", "\"a\"\"b\""},
-                                           FieldCase{"a\r\nb", "\"a\r\nb\""}, FieldCase{"a\nb", "\"a\nb\""}));
+                                           FieldCase{"a\r\nb", "\"a\r\nb\""}, FieldCase{"a\nb", "\"a\nb\""},
+                                           // What a spreadsheet would run as a formula.
+                                           FieldCase{"=1+1", "'=1+1"}, FieldCase{"+1", "'+1"},
+                                           FieldCase{"-1", "'-1"}, FieldCase{"@SUM(A1)", "'@SUM(A1)"},
+                                           FieldCase{"\t=1", "'\t=1"}, FieldCase{"\r=1", "\"'\r=1\""},
+                                           FieldCase{"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+                                           FieldCase{"a=b", "a=b"}));
 
 struct IsoCase {
   LocalDateTime at;

@@ -5,11 +5,13 @@ namespace umbra::history_cli {
 const char kUsage[] =
     "usage: umbrascope-history [--sessions|--events] [--csv] FILE...\n"
     "Reads the watch's history files (<number>.txt) and lists what they record.\n"
-    "  --sessions   times online: number, start, end, length (the default)\n"
-    "  --events     the changes: number, time, event text\n"
+    "  --sessions   times online: number, name, start, end, length (the default)\n"
+    "  --events     the changes: number, name, time, event text\n"
     "  --csv        CSV with a header row (times in ISO 8601) instead of\n"
     "               tab-separated text\n"
-    "Lines that are no history line are skipped and counted on standard error.\n";
+    "Lines that are no history line are skipped and counted on standard error.\n"
+    "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
+    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n";
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

@@ -31,11 +31,26 @@ std::string NumberOfPath(std::string_view path) {
   return std::string(name);
 }
 
-std::string SessionsText(std::string_view numberUtf8, const HistoryLog& log) {
+std::string TabField(std::string_view utf8) {
+  std::string field;
+  field.reserve(utf8.size());
+  for (const char c : utf8) {
+    switch (c) {
+      case '\t': field += "\\t"; break;
+      case '\n': field += "\\n"; break;
+      case '\r': field += "\\r"; break;
+      case '\\': field += "\\\\"; break;
+      default: field += c;
+    }
+  }
+  return field;
+}
+
+std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
+  const std::string lineStart = TabField(numberUtf8) + '\t' + TabField(nameUtf8) + '\t';
   std::string text;
   for (const OnlineSession& session : OnlineSessions(log.events)) {
-    text += numberUtf8;
-    text += '\t';
+    text += lineStart;
     text += ReadableTime(session.startAt);
     if (session.endAt) {
       text += '\t' + ReadableTime(*session.endAt) + '\t' + Duration(*session.Seconds());
@@ -47,11 +62,12 @@ std::string SessionsText(std::string_view numberUtf8, const HistoryLog& log) {
   return text;
 }
 
-std::string EventsText(std::string_view numberUtf8, const HistoryLog& log) {
+std::string EventsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
+  const std::string lineStart = TabField(numberUtf8) + '\t' + TabField(nameUtf8) + '\t';
   std::string text;
   for (const HistoryEvent& event : log.events) {
-    text += numberUtf8;
-    text += '\t' + ReadableTime(event.at) + '\t' + GbkToUtf8(event.EventText()) + '\n';
+    text += lineStart;
+    text += ReadableTime(event.at) + '\t' + TabField(GbkToUtf8(event.EventText())) + '\n';
   }
   return text;
 }

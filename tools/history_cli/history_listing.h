@@ -12,12 +12,17 @@ namespace umbra::history_cli {
 // folder and without ".txt".
 std::string NumberOfPath(std::string_view path);
 
-// Tab-separated text, one line per session:
-//   10001<TAB>2026-12-11 03:41:30<TAB>2026-12-11 04:00:00<TAB>0:18:30
-// and for a session still open "still online" in place of end and length.
-std::string SessionsText(std::string_view numberUtf8, const HistoryLog& log);
+// A text as one field of a tab-separated line: tab, LF, CR and backslash
+// written as \t, \n, \r and \\, so that no text can split a line or a field.
+std::string TabField(std::string_view utf8);
 
-// Tab-separated text, one line per change: number, time, event text.
-std::string EventsText(std::string_view numberUtf8, const HistoryLog& log);
+// Tab-separated text, one line per session: number, name (empty for a
+// number without one), start, end, length:
+//   10001<TAB>张三<TAB>2026-12-11 03:41:30<TAB>2026-12-11 04:00:00<TAB>0:18:30
+// and for a session still open "still online" in place of end and length.
+std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log);
+
+// Tab-separated text, one line per change: number, name, time, event text.
+std::string EventsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log);
 
 }  // namespace umbra::history_cli

@@ -12,6 +12,7 @@
 #include "history/history_csv.h"
 #include "history/history_reader.h"
 #include "history/history_sessions.h"
+#include "names/names_file.h"
 
 namespace {
 
@@ -36,7 +37,11 @@ void ReportSkipped(const std::string& path, const std::vector<std::size_t>& line
 }
 
 int Run(const CommandLine& line) {
-  if (line.csv) Print(line.listing == Listing::Sessions ? umbra::SessionsCsvHeader() : umbra::EventsCsvHeader());
+  const umbra::names::NameBook names = umbra::names::LoadNames(umbra::names::NamesFilePath(), stderr);
+  constexpr auto kColumns = umbra::CsvColumns::NumberAndName;
+  if (line.csv) {
+    Print(line.listing == Listing::Sessions ? umbra::SessionsCsvHeader(kColumns) : umbra::EventsCsvHeader(kColumns));
+  }
   int status = 0;
   for (const std::string& path : line.files) {
     umbra::HistoryLog log;
@@ -48,11 +53,14 @@ int Run(const CommandLine& line) {
       continue;
     }
     const std::string number = umbra::history_cli::NumberOfPath(path);
+    const std::string* found = names.NameOfUtf8(number);
+    const std::string name = found != nullptr ? *found : std::string();
     if (line.listing == Listing::Sessions) {
-      Print(line.csv ? umbra::SessionsCsvRows(number, umbra::OnlineSessions(log.events))
-                     : umbra::history_cli::SessionsText(number, log));
+      Print(line.csv ? umbra::SessionsCsvRows(number, name, umbra::OnlineSessions(log.events))
+                     : umbra::history_cli::SessionsText(number, name, log));
     } else {
-      Print(line.csv ? umbra::EventsCsvRows(number, log.events) : umbra::history_cli::EventsText(number, log));
+      Print(line.csv ? umbra::EventsCsvRows(number, name, log.events)
+                     : umbra::history_cli::EventsText(number, name, log));
     }
     ReportSkipped(path, log.skippedLines);
   }

@@ -21,6 +21,9 @@ struct CommandLine {
   std::optional<std::string> endpoint;
   std::optional<std::string> numbers;
   std::optional<std::string> refresh;
+  // The folder to work in (Config.ini and the history files), as the system
+  // names it; entered before anything is read.
+  std::optional<std::string> folder;
 };
 
 // Throws UsageError for an unknown option or a missing value.

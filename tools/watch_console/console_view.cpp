@@ -52,8 +52,13 @@ std::vector<std::string> Numbers(const std::string& list, std::size_t count) {
 }  // namespace
 
 ConsoleView::ConsoleView(std::string numbers, std::string refresh, std::FILE* out, std::FILE* messages,
-                         OutputForm form)
-    : numbers_(std::move(numbers)), refresh_(std::move(refresh)), out_(out), messages_(messages), form_(form) {}
+                         OutputForm form, const names::NameBook* names)
+    : numbers_(std::move(numbers)),
+      refresh_(std::move(refresh)),
+      out_(out),
+      messages_(messages),
+      form_(form),
+      names_(names) {}
 
 void ConsoleView::ClearList(WatchList list) {
   if (list == WatchList::Online) {
@@ -80,7 +85,12 @@ void ConsoleView::AppendAndSelect(WatchList list, std::string_view line) {
 }
 
 void ConsoleView::AppendEvent(const EventLine& line) {
-  PrintLine(out_, form_ == OutputForm::Json ? EventJson(line) : GbkToUtf8(line.text));
+  if (form_ == OutputForm::Text) {
+    PrintLine(out_, GbkToUtf8(line.text));
+    return;
+  }
+  const bool named = names_ != nullptr && line.kind == EventLine::Kind::Change;
+  PrintLine(out_, EventJson(line, named ? names_->NameOf(line.number) : nullptr));
 }
 
 void ConsoleView::ShowMessage(const std::string& text) {

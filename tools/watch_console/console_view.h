@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "names/name_book.h"
 #include "watch/watch_ports.h"
 
 namespace umbra::console {
@@ -19,9 +20,10 @@ enum class OutputForm {
 
 class ConsoleView final : public WatchView {
  public:
-  // The two texts are GBK bytes, fixed for the run.
+  // The two texts are GBK bytes, fixed for the run. `names`, when given,
+  // must outlive the view; JSON changes carry the names it holds.
   ConsoleView(std::string numbers, std::string refresh, std::FILE* out, std::FILE* messages,
-              OutputForm form = OutputForm::Text);
+              OutputForm form = OutputForm::Text, const names::NameBook* names = nullptr);
 
   std::string NumbersText() override { return numbers_; }
   std::string RefreshText() override { return refresh_; }
@@ -46,6 +48,7 @@ class ConsoleView final : public WatchView {
   std::FILE* out_;
   std::FILE* messages_;
   OutputForm form_;
+  const names::NameBook* names_;
   bool messageShown_ = false;
   // Each list as one GBK text, its numbers joined by ",", so that a list of
   // many thousands is one buffer and one conversion.

@@ -55,13 +55,14 @@ std::string JsonString(std::string_view utf8) {
   return literal + "\"";
 }
 
-std::string EventJson(const EventLine& line) {
+std::string EventJson(const EventLine& line, const std::string* utf8Name) {
   std::string object = "{";
   const bool change = line.kind == EventLine::Kind::Change;
   AddMember(object, "kind", change ? "\"change\"" : "\"failure\"");
   AddMember(object, "time", JsonString(IsoDateTime(line.at)));
   if (change) {
     AddMember(object, "number", JsonString(GbkToUtf8(line.number)));
+    if (utf8Name != nullptr) AddMember(object, "name", JsonString(*utf8Name));
     AddMember(object, "state", JsonString(StateName(line.stateCode)));
     AddMember(object, "event", JsonString(GbkToUtf8(line.eventText)));
   } else {

@@ -15,8 +15,11 @@ namespace umbra::console {
 // with "state" "online" for the state code "1", "offline" for "0" and
 // "other" for any other code. A failed scan:
 //   {"kind":"failure","time":"...","error":"Socket Error # 10061\r\nConnection refused.","line":"..."}
-// "line" is the line as the event log shows it.
-std::string EventJson(const EventLine& line);
+// "line" is the line as the event log shows it. A change of a number that
+// has a name in the names file carries it after the number:
+//   {"kind":"change",...,"number":"10001","name":"张三","state":...}
+// `utf8Name` is that name, or nullptr for a number without one.
+std::string EventJson(const EventLine& line, const std::string* utf8Name = nullptr);
 
 // The online and offline lists after a single scan (--once), numbers as GBK:
 //   {"kind":"lists","online":["10001"],"offline":["10002","10003"]}

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "base/quit_signals.h"
+#include "base/system_call_error.h"
+#include "base/working_folder.h"
 #include "base/wait_canceller.h"
+#include "names/names_file.h"
 #include "net/http_client.h"
 #include "settings/settings.h"
 #include "tools/watch_console/command_line.h"
@@ -122,10 +125,16 @@ int Run(const umbra::console::CommandLine& line) {
   const std::string endpoint =
       settings.endpoint.empty() ? umbra::kDefaultPresenceEndpoint : settings.endpoint;
 
+  // Names show only in the JSON lines; the text output stays the event
+  // log's own, so only --json reads the names file.
+  std::optional<umbra::names::NameBook> names;
+  if (line.json) names = umbra::names::LoadNames(umbra::names::NamesFilePath(), stderr);
+
   // The numbers may run to megabytes: moved, not copied.
   umbra::console::ConsoleView console(std::move(settings.numbers), settings.refreshTime, stdout, stderr,
                                       line.json ? umbra::console::OutputForm::Json
-                                                : umbra::console::OutputForm::Text);
+                                                : umbra::console::OutputForm::Text,
+                                      names ? &*names : nullptr);
   QuietWhenCancelled view(console);
   ConsoleTimer timer;
   umbra::SystemClock clock;
@@ -175,6 +184,15 @@ int main(int argc, char** argv) {
     if (line.help) {
       std::fputs(umbra::console::kUsage, stdout);
       return 0;
+    }
+    if (line.folder) {
+      try {
+        umbra::os::EnterFolder(*line.folder);
+      } catch (const umbra::os::SystemCallError& e) {
+        std::fprintf(stderr, "umbrascope-watch: cannot work in folder \"%s\": %s\n", line.folder->c_str(),
+                     umbra::GbkToUtf8(e.what()).c_str());
+        return kMessageShown;
+      }
     }
     return Run(line);
   } catch (const umbra::console::UsageError& e) {
