@@ -3,6 +3,7 @@
 // program's windows running a watch against a scripted server on loopback.
 
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -152,6 +153,29 @@ class DesktopNotificationsTest : public QObject {
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
     QCOMPARE(service_->Calls()[0].body, body);
+  }
+
+  // Names from the names file stand beside their numbers, and a number
+  // set to 0 under [notify] is never told of.
+  void namesShowAndSilencedNumbersAreNotTold() {
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    QVERIFY(QDir().mkpath("config/umbrascope"));
+    umbra::test::WriteFileBytes("config/umbrascope/names.ini",
+                                "[names]\n111=张三\n[notify]\n222=0\n");
+    Start();
+    qputenv("XDG_CONFIG_HOME", configHome);
+    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;")});
+
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 1);
+    QCOMPARE(service_->Calls()[0].summary, QStringLiteral("开始查询：1 个在线，0 个离线"));
+    QCOMPARE(service_->Calls()[0].body.split(QLatin1Char('\n')).mid(1), QStringList{"在线：张三（111）"});
+
+    Tick();
+    QTRY_COMPARE(service_->Calls().size(), 2);
+    Settle();
+    QCOMPARE(Summaries().mid(1), QStringList{"张三（111）隐身中!"});
   }
 
   void clickOnANotificationBringsTheMainWindowBack() {

@@ -39,7 +39,22 @@ void Notifier::Follow(const WatchActivity& activity) {
   connect(&activity, &WatchActivity::ScanSettled, this, &Notifier::OnScanSettled);
 }
 
-void Notifier::OnChange(const WatchChange& change) { changes_.push_back(change); }
+void Notifier::OnChange(const WatchChange& change) {
+  const std::string_view number(change.numberGbk.constData(),
+                                static_cast<std::size_t>(change.numberGbk.size()));
+  if (names_ != nullptr && !names_->Notifies(number)) return;
+  changes_.push_back(change);
+}
+
+QString Notifier::Named(const WatchChange& change) const {
+  const std::string* name =
+      names_ == nullptr
+          ? nullptr
+          : names_->NameOf(std::string_view(change.numberGbk.constData(),
+                                            static_cast<std::size_t>(change.numberGbk.size())));
+  if (name == nullptr) return change.number;
+  return QStringLiteral("%1（%2）").arg(QString::fromStdString(*name), change.number);
+}
 
 void Notifier::OnScanSettled(const ScanOutcome& outcome) {
   const std::vector<WatchChange> changes = std::exchange(changes_, {});
@@ -61,14 +76,16 @@ void Notifier::TellChanges(const std::vector<WatchChange>& changes) {
   const bool firstScan = std::any_of(changes.begin(), changes.end(), FromFirstScan);
   if (!firstScan && changes.size() <= kMostToldOneByOne) {
     for (const WatchChange& change : changes) {
-      desktop_.Show(change.number + QLatin1Char(' ') + change.eventText, change.dateTimeText,
+      const bool named = Named(change) != change.number;
+      desktop_.Show(Named(change) + (named ? QString() : QStringLiteral(" ")) + change.eventText,
+                    change.dateTimeText,
                     QStringLiteral("im"), change.online ? kOnlineIcon : kOfflineIcon);
     }
     return;
   }
   QStringList online;
   QStringList offline;
-  for (const WatchChange& change : changes) (change.online ? online : offline).push_back(change.number);
+  for (const WatchChange& change : changes) (change.online ? online : offline).push_back(Named(change));
   const QString summary =
       firstScan ? QStringLiteral("开始查询：%1 个在线，%2 个离线").arg(online.size()).arg(offline.size())
                 : QStringLiteral("%1 个号码上线，%2 个号码隐身").arg(online.size()).arg(offline.size());

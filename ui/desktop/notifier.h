@@ -10,6 +10,7 @@
 #include <QObject>
 #include <vector>
 
+#include "names/name_book.h"
 #include "ui/session/watch_activity.h"
 
 namespace umbra::ui {
@@ -24,6 +25,9 @@ class Notifier : public QObject {
 
   // Follows the watch as the activity retells it.
   void Follow(const WatchActivity& activity);
+  // Names to show beside numbers, and the numbers not to notify; none
+  // until set. `book` outlives the notifier.
+  void SetNames(const names::NameBook* book) { names_ = book; }
 
  public slots:
   void OnChange(const umbra::ui::WatchChange& change);
@@ -32,8 +36,12 @@ class Notifier : public QObject {
  private:
   void TellChanges(const std::vector<WatchChange>& changes);
 
+  // "张三（10001）", or the number alone where it has no name.
+  QString Named(const WatchChange& change) const;
+
   const Preferences& preferences_;
   DesktopNotifications& desktop_;
+  const names::NameBook* names_ = nullptr;
   // The changes of the scan under way, told once it has settled.
   std::vector<WatchChange> changes_;
   bool failing_ = false;

@@ -21,6 +21,7 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
   TForm1& form1 = windows_.Form1();
   WatchActivity& activity = windows_.Session().Activity();
   notifier_.Follow(activity);
+  notifier_.SetNames(&names_);
   connect(&desktop_, &DesktopNotifications::Clicked, this, &DesktopCompanions::ShowMainWindow);
 
   if (trayPolicy == TrayPolicy::Always || TrayIcon::IsAvailable()) {

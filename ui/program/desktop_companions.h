@@ -7,6 +7,7 @@
 #include <QObject>
 #include <memory>
 
+#include "names/names_file.h"
 #include "ui/desktop/desktop_notifications.h"
 #include "ui/desktop/notifier.h"
 #include "ui/desktop/preferences.h"
@@ -45,6 +46,8 @@ class DesktopCompanions : public QObject {
  private:
   ProgramWindows& windows_;
   Preferences preferences_;
+  // Read once, at start; a damaged line is said on standard error.
+  names::NameBook names_ = names::LoadNames(names::NamesFilePath(), stderr);
   DesktopNotifications desktop_;
   Notifier notifier_;
   std::unique_ptr<TrayIcon> tray_;

@@ -49,6 +49,7 @@ void WatchActivity::EventAppended(const EventLine& line) {
   if (line.kind == EventLine::Kind::Change) {
     WatchChange change;
     change.number = FromGbk(std::string(line.number));
+    change.numberGbk = QByteArray(line.number.data(), static_cast<qsizetype>(line.number.size()));
     change.eventText = FromGbk(std::string(line.eventText));
     change.dateTimeText = DateTimeTextOf(line);
     change.online = line.stateCode == "1";

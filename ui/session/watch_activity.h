@@ -5,6 +5,7 @@
 // several runs, and once the window says all of them are made the scan is
 // settled: how many numbers were online and offline, and whether it failed.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace umbra::ui {
 // One change line of the event log.
 struct WatchChange {
   QString number;
+  QByteArray numberGbk;  // the number's own bytes
   QString eventText;     // "在线!", "离线", "上线了!!!" or "隐身中!"
   QString dateTimeText;  // as the line starts
   bool online = false;   // state code "1"
