@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "net/http_client.h"
-#include "watch/history_file.h"
+#include "watch/history_writer.h"
 #include "watch/status_table.h"
 #include "watch/watch_ports.h"
 
@@ -32,8 +32,10 @@ class WatchCycle {
   // integer at that moment; the caller shows it as an escaped error.
   void Tick();
 
-  // One status scan. Errors of the query, the reply and the history files end
-  // up as a failure line in the event log; none escapes.
+  // One status scan. Errors of the query and the reply end the scan with a
+  // failure line in the event log; a history file that cannot be written
+  // gets a failure line of its own and its line is kept for a later scan,
+  // while the other numbers are listed and written. None escapes.
   void Scan();
 
   const StatusTable& Table() const { return statusTable_; }
@@ -49,6 +51,11 @@ class WatchCycle {
   void TakeNumberTexts(std::string_view numbers);
   // The change line in the event log and the history line in the number's file.
   void ReportChange(const StatusRow& row);
+  // A failure line in the event log; the scan counts as failed.
+  void ReportFailure(std::string_view message);
+  void WriteKeptHistory();
+  // The line that says which history lines the bound on kept lines dropped.
+  void ReportDroppedHistory();
 
   WatchView& view_;
   RefreshTimer& timer_;
@@ -61,7 +68,7 @@ class WatchCycle {
   std::string body_;          // the last reply; its memory serves the next one
   unsigned char baselineDone_ = 0;
   bool lastScanFailed_ = false;
-  HistoryFiles historyFiles_;
+  HistoryWriter history_;
 };
 
 }  // namespace umbra
