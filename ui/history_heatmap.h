@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "watch/history_stats.h"
+#include "history/history_stats.h"
 
 namespace umbra::ui {
 

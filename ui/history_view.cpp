@@ -18,9 +18,9 @@
 #include "ui/message_box.h"
 #include "ui/pictures.h"
 #include "ui/preferences.h"
-#include "watch/history_csv.h"
-#include "watch/history_sessions.h"
-#include "watch/history_stats.h"
+#include "history/history_csv.h"
+#include "history/history_sessions.h"
+#include "history/history_stats.h"
 
 namespace umbra::ui {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "watch/history_folder.h"
+#include "history/history_folder.h"
 
 class QLabel;
 class QTableWidget;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/gbk.h"
-#include "watch/history_sessions.h"
+#include "history/history_sessions.h"
 
 namespace umbra::history_cli {
 

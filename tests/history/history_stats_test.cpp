@@ -1,4 +1,4 @@
-#include "watch/history_stats.h"
+#include "history/history_stats.h"
 
 #include <gtest/gtest.h>
 

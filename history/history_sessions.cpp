@@ -1,4 +1,4 @@
-#include "watch/history_sessions.h"
+#include "history/history_sessions.h"
 
 #include <algorithm>
 

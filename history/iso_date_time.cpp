@@ -1,4 +1,4 @@
-#include "watch/iso_date_time.h"
+#include "history/iso_date_time.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "watch/history_csv.h"
+#include "history/history_csv.h"
 
 #include "base/gbk.h"
-#include "watch/iso_date_time.h"
+#include "history/iso_date_time.h"
 
 namespace umbra {
 

@@ -1,4 +1,4 @@
-#include "watch/history_csv.h"
+#include "history/history_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/gbk.h"
 #include "tests/support/scoped_time_zone.h"
-#include "watch/iso_date_time.h"
+#include "history/iso_date_time.h"
 
 namespace umbra {
 namespace {

@@ -1,4 +1,4 @@
-#include "watch/history_folder.h"
+#include "history/history_folder.h"
 
 #include <algorithm>
 #include <filesystem>

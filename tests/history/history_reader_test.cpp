@@ -1,4 +1,4 @@
-#include "watch/history_reader.h"
+#include "history/history_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "base/gbk.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
-#include "watch/history_sessions.h"
+#include "history/history_sessions.h"
 
 namespace umbra {
 namespace {

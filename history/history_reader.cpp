@@ -1,12 +1,12 @@
-#include "watch/history_reader.h"
+#include "history/history_reader.h"
 
 #include <array>
 #include <optional>
 
 #include "base/files.h"
 #include "base/local_epoch.h"
-#include "watch/date_time_parse.h"
-#include "watch/watch_texts.h"
+#include "history/date_time_parse.h"
+#include "history/event_texts.h"
 
 namespace umbra {
 

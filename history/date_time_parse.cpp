@@ -1,4 +1,4 @@
-#include "watch/date_time_parse.h"
+#include "history/date_time_parse.h"
 
 #include <array>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "watch/history_reader.h"
-#include "watch/history_sessions.h"
+#include "history/history_reader.h"
+#include "history/history_sessions.h"
 
 namespace umbra {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "watch/history_reader.h"
+#include "history/history_reader.h"
 
 namespace umbra {
 

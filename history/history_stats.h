@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/local_time.h"
-#include "watch/history_sessions.h"
+#include "history/history_sessions.h"
 
 namespace umbra {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/local_time.h"
-#include "watch/history_reader.h"
+#include "history/history_reader.h"
 
 namespace umbra {
 
