@@ -16,9 +16,15 @@ namespace umbra {
 std::string SessionsCsvHeader();
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions);
 
+// One session's row, after `rows`; `numberField` is CsvField of the number.
+void AppendSessionCsvRow(std::string& rows, std::string_view numberField, const OnlineSession& session);
+
 // "number,time,event", the event text in UTF-8.
 std::string EventsCsvHeader();
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events);
+
+// One change's row, after `rows`; `numberField` is CsvField of the number.
+void AppendEventCsvRow(std::string& rows, std::string_view numberField, const HistoryEvent& event);
 
 // One field: as it is, or quoted with its quotes doubled when it holds a
 // comma, a quote, a CR or an LF.

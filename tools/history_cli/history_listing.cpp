@@ -1,5 +1,6 @@
 #include "tools/history_cli/history_listing.h"
 
+#include <array>
 #include <cstdio>
 
 #include "base/gbk.h"
@@ -31,28 +32,50 @@ std::string NumberOfPath(std::string_view path) {
   return std::string(name);
 }
 
+void AppendSessionText(std::string& text, std::string_view numberUtf8, const OnlineSession& session) {
+  text += numberUtf8;
+  text += '\t';
+  text += ReadableTime(session.startAt);
+  if (session.endAt) {
+    text += '\t';
+    text += ReadableTime(*session.endAt);
+    text += '\t';
+    text += Duration(*session.Seconds());
+  } else {
+    text += "\tstill online";
+  }
+  text += '\n';
+}
+
+void AppendEventText(std::string& text, std::string_view numberUtf8, const HistoryEvent& event) {
+  // Four texts in all: each converted once.
+  static const std::array<std::string, 4> kTexts = [] {
+    std::array<std::string, 4> texts;
+    for (const HistoryEventKind kind : {HistoryEventKind::CameOnline, HistoryEventKind::WentOffline,
+                                        HistoryEventKind::CameOnlineAgain, HistoryEventKind::WentInvisible}) {
+      HistoryEvent of;
+      of.kind = kind;
+      texts[static_cast<std::size_t>(kind)] = GbkToUtf8(of.EventText());
+    }
+    return texts;
+  }();
+  text += numberUtf8;
+  text += '\t';
+  text += ReadableTime(event.at);
+  text += '\t';
+  text += kTexts[static_cast<std::size_t>(event.kind)];
+  text += '\n';
+}
+
 std::string SessionsText(std::string_view numberUtf8, const HistoryLog& log) {
   std::string text;
-  for (const OnlineSession& session : OnlineSessions(log.events)) {
-    text += numberUtf8;
-    text += '\t';
-    text += ReadableTime(session.startAt);
-    if (session.endAt) {
-      text += '\t' + ReadableTime(*session.endAt) + '\t' + Duration(*session.Seconds());
-    } else {
-      text += "\tstill online";
-    }
-    text += '\n';
-  }
+  for (const OnlineSession& session : OnlineSessions(log.events)) AppendSessionText(text, numberUtf8, session);
   return text;
 }
 
 std::string EventsText(std::string_view numberUtf8, const HistoryLog& log) {
   std::string text;
-  for (const HistoryEvent& event : log.events) {
-    text += numberUtf8;
-    text += '\t' + ReadableTime(event.at) + '\t' + GbkToUtf8(event.EventText()) + '\n';
-  }
+  for (const HistoryEvent& event : log.events) AppendEventText(text, numberUtf8, event);
   return text;
 }
 

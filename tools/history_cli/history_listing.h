@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "history/history_reader.h"
+#include "history/history_sessions.h"
 
 namespace umbra::history_cli {
 
@@ -19,5 +20,9 @@ std::string SessionsText(std::string_view numberUtf8, const HistoryLog& log);
 
 // Tab-separated text, one line per change: number, time, event text.
 std::string EventsText(std::string_view numberUtf8, const HistoryLog& log);
+
+// One line of each, after `text`, for changes read as a stream.
+void AppendSessionText(std::string& text, std::string_view numberUtf8, const OnlineSession& session);
+void AppendEventText(std::string& text, std::string_view numberUtf8, const HistoryEvent& event);
 
 }  // namespace umbra::history_cli
