@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <signal.h>
 
+#include <clocale>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -255,6 +256,19 @@ TEST_F(ScriptsTest, HistoryToolReadsStandardInputWithinBoundedMemory) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "\t2026-12-11 03:41:30\t在线!\n\t2026-12-11 03:41:30\t在线!\n");
   EXPECT_NE(run.err.find("-: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
+}
+
+// The tool reads lines in the regional format of the locale it runs under,
+// as the watch wrote them there.
+TEST_F(ScriptsTest, HistoryToolReadsTheRegionalFormatItRunsUnder) {
+  if (std::setlocale(LC_TIME, "en_US.UTF-8") == nullptr) GTEST_SKIP() << "en_US.UTF-8 is not generated";
+  std::setlocale(LC_TIME, "C");
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("12/12/2026 08:41:11 PM-----上线了!!!\r\n12/13/2026-----隐身中!\r\n"));
+  const Finished run = RunProgram(
+      {"/usr/bin/env", "LC_ALL=en_US.UTF-8", UMBRASCOPE_HISTORY, "--events", "10001.txt"}, 10s);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "10001\t2026-12-12 20:41:11\t上线了!!!\n10001\t2026-12-13 00:00:00\t隐身中!\n");
 }
 
 }  // namespace

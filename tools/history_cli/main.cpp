@@ -3,6 +3,7 @@
 // window's history view; the files are only read.
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ int Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Lines the watch wrote in the user's regional format are read back in it.
+  std::setlocale(LC_ALL, "");
   try {
     const CommandLine line =
         umbra::history_cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
