@@ -67,12 +67,19 @@ class LocalDayClock {
     long long midnight;
     int utcOffsetSeconds;
     bool uniform;  // 24 hours of one offset, from 00:00:00
+    long long nextMidnight;
   };
 
   void Learn(const LocalDateTime& at) {
-    Day day{at.year, at.month, at.day, 0, 0, false};
-    day.midnight = LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day, 0, 0, 0});
+    Day day{at.year, at.month, at.day, 0, 0, false, 0};
+    // Lines come in order, mostly: the day after the last one (in the same
+    // month) starts where that one ended, and the system's calendar, which
+    // looks at the zone's file on every question, is asked one question less.
+    const bool dayAfter = day_ && at.year == day_->year && at.month == day_->month && at.day == day_->day + 1;
+    day.midnight = dayAfter ? day_->nextMidnight
+                            : LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day, 0, 0, 0});
     const long long next = LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day + 1, 0, 0, 0});
+    day.nextMidnight = next;
     const LocalDateTime first = LocalAtEpochSeconds(day.midnight);
     const LocalDateTime last = LocalAtEpochSeconds(next - 1);
     day.utcOffsetSeconds = first.utcOffsetSeconds;
