@@ -1,9 +1,6 @@
 // umbrascope-watch: the watch on a terminal, for servers and scripts. The
 // same core as the window; Config.ini supplies what the command line leaves out.
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <chrono>
 #include <clocale>
 #include <condition_variable>
@@ -17,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/quit_signals.h"
+#include "base/wait_canceller.h"
 #include "net/http_client.h"
 #include "settings/settings.h"
 #include "tools/watch_console/command_line.h"
@@ -24,6 +23,7 @@
 #include "tools/watch_console/console_view.h"
 #include "watch/date_time_text.h"
 #include "base/gbk.h"
+#include "watch/forwarding_watch_view.h"
 #include "watch/presence_query.h"
 #include "watch/watch_cycle.h"
 
@@ -34,24 +34,23 @@ using umbra::console::ConsoleTimer;
 constexpr int kScanFailed = 1;
 constexpr int kMessageShown = 2;
 
-// SIGINT and SIGTERM, served on a thread of their own for the whole run: a
+// SIGINT and SIGTERM, watched on a thread of their own for the whole run: a
 // signal during a scan cancels its exchange at once instead of waiting for
 // the server, and the main loop sees it as soon as the scan returns or while
 // it waits for the next tick.
 class StopSignals {
  public:
-  // `signals` must be blocked in every thread: block them before any thread
-  // starts, so that only the watcher takes them.
-  StopSignals(const sigset_t& signals, umbra::net::HttpClient& http)
+  // `signals` must catch them from before the watch starts: one that comes
+  // earlier waits there and ends the run just the same.
+  StopSignals(umbra::os::QuitSignals& signals, umbra::net::HttpClient& http)
       : signals_(signals), http_(http), watcher_([this] { Watch(); }) {}
 
   ~StopSignals() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ending_ = true;
-    const bool watcherWaits = !came_;
-    lock.unlock();
-    // One of its own signals, aimed at the watcher alone, ends its wait.
-    if (watcherWaits) pthread_kill(watcher_.native_handle(), SIGTERM);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    ended_.Cancel();
     watcher_.join();
   }
 
@@ -77,9 +76,7 @@ class StopSignals {
 
  private:
   void Watch() {
-    int signal = 0;
-    while (sigwait(&signals_, &signal) != 0) {
-    }
+    if (!signals_.Wait(ended_)) return;
     const std::lock_guard<std::mutex> lock(mutex_);
     if (ending_) return;
     came_ = true;
@@ -87,8 +84,9 @@ class StopSignals {
     changed_.notify_all();
   }
 
-  sigset_t signals_;
+  umbra::os::QuitSignals& signals_;
   umbra::net::HttpClient& http_;
+  umbra::os::WaitCanceller ended_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool came_ = false;
@@ -98,36 +96,24 @@ class StopSignals {
 
 // The console's view, less the failure line of an exchange that a stop
 // signal cancelled: the user asked the watch to end, nothing failed.
-class QuietWhenCancelled final : public umbra::WatchView {
+class QuietWhenCancelled final : public umbra::ForwardingWatchView {
  public:
   explicit QuietWhenCancelled(umbra::WatchView& view)
-      : view_(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
+      : ForwardingWatchView(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
 
-  std::string NumbersText() override { return view_.NumbersText(); }
-  std::string RefreshText() override { return view_.RefreshText(); }
-  void ClearList(umbra::WatchList list) override { view_.ClearList(list); }
-  void AppendAndSelect(umbra::WatchList list, std::string_view line) override { view_.AppendAndSelect(list, line); }
   void AppendEvent(const umbra::EventLine& line) override {
     if (line.kind == umbra::EventLine::Kind::Failure && line.message == cancelled_) return;
-    view_.AppendEvent(line);
+    ForwardingWatchView::AppendEvent(line);
   }
-  void ShowMessage(const std::string& text) override { view_.ShowMessage(text); }
-  void SetQueryEnabled(bool enabled) override { view_.SetQueryEnabled(enabled); }
-  void SetStopEnabled(bool enabled) override { view_.SetStopEnabled(enabled); }
 
  private:
-  umbra::WatchView& view_;
   const std::string cancelled_;
 };
 
 int Run(const umbra::console::CommandLine& line) {
-  // Blocked before any thread starts, so that only StopSignals' watcher
-  // takes them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // Caught from the start, so that a signal that comes while the settings
+  // are read ends the run as cleanly as one during the watch.
+  umbra::os::QuitSignals stopSignals({umbra::os::QuitSignal::Interrupt, umbra::os::QuitSignal::Terminate});
 
   umbra::settings::Settings settings = umbra::settings::LoadSettings();
   if (line.numbers) settings.numbers = umbra::Utf8ToGbk(*line.numbers);

@@ -1,0 +1,286 @@
+#include "ui/history/history_view.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <ctime>
+#include <utility>
+
+#include "base/files.h"
+#include "base/gbk.h"
+#include "base/local_epoch.h"
+#include "ui/history/history_heatmap.h"
+#include "ui/history/history_table_model.h"
+#include "ui/history/history_timeline.h"
+#include "ui/form/message_box.h"
+#include "ui/form/pictures.h"
+#include "ui/desktop/preferences.h"
+#include "history/history_csv.h"
+#include "history/history_sessions.h"
+#include "history/history_stats.h"
+
+namespace umbra::ui {
+
+namespace {
+
+// Spreadsheet programs that guess a file's encoding (Excel among them) read
+// UTF-8 only with the byte-order mark; those that do not guess skip it.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction now)
+    : QWidget(nullptr), folder_(std::move(folder)), preferences_(preferences), now_(std::move(now)) {
+  setObjectName(QStringLiteral("HistoryView"));
+  setWindowTitle(QStringLiteral("历史记录"));
+  setWindowIcon(ProgramIcon());
+
+  loader_ = new HistoryLoader(folder_, this);
+  model_ = new HistoryTableModel(this);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("NumberTable"));
+  table_->setModel(model_);
+  table_->verticalHeader()->hide();
+  // Rows of one height, and columns sized by their header and a typical
+  // cell rather than by measuring every row: ten thousand rows cost the
+  // view what the visible ones cost.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  const QFontMetrics metrics = table_->fontMetrics();
+  table_->setColumnWidth(HistoryTableModel::kNumberColumn,
+                         metrics.horizontalAdvance(QStringLiteral("0000000000")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kStateColumn,
+                         metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
+                         metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setMinimumWidth(360);
+
+  title_ = Heading(QString(), this);
+  title_->setObjectName(QStringLiteral("ChosenTitle"));
+  timeline_ = new HistoryTimeline(this);
+  heatmapTitle_ = Heading(QString(), this);
+  heatmap_ = new HistoryHeatmap(this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* reload = new QPushButton(QStringLiteral("刷新"), this);
+  reload->setObjectName(QStringLiteral("Reload"));
+  auto* exportSessions = new QPushButton(QStringLiteral("导出在线时段…"), this);
+  exportSessions->setObjectName(QStringLiteral("ExportSessions"));
+  auto* exportEvents = new QPushButton(QStringLiteral("导出状态变化…"), this);
+  exportEvents->setObjectName(QStringLiteral("ExportEvents"));
+
+  auto* details = new QVBoxLayout;
+  details->addWidget(title_);
+  details->addWidget(new QLabel(QStringLiteral("最近%1天（横轴为0至24时，绿色为在线）").arg(kTimelineDays), this));
+  details->addWidget(timeline_);
+  details->addSpacing(8);
+  details->addWidget(heatmapTitle_);
+  details->addWidget(heatmap_);
+  details->addStretch(1);
+
+  auto* panes = new QHBoxLayout;
+  panes->addWidget(table_, 2);
+  panes->addLayout(details, 3);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(status_, 1);
+  buttons->addWidget(reload);
+  buttons->addWidget(exportSessions);
+  buttons->addWidget(exportEvents);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(panes, 1);
+  layout->addLayout(buttons);
+  resize(1000, 640);
+
+  connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &HistoryView::ShowChosen);
+  connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
+  connect(exportSessions, &QPushButton::clicked, this, [this] { AskAndExport(true); });
+  connect(exportEvents, &QPushButton::clicked, this, [this] { AskAndExport(false); });
+  // Time online grows while a number stays online: the figures follow.
+  refresh_.setInterval(60 * 1000);
+  connect(&refresh_, &QTimer::timeout, this, [this] {
+    if (isVisible()) Reload();
+  });
+  refresh_.start();
+
+  Reload();
+}
+
+long long HistoryView::Now() const {
+  return now_ ? now_() : static_cast<long long>(std::time(nullptr));
+}
+
+void HistoryView::Reload() { loader_->Request(Now()); }
+
+void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
+  const QString chosen = ChosenNumber();
+  snapshot_ = std::move(snapshot);
+  {
+    const QSignalBlocker quiet(table_->selectionModel());
+    model_->SetRows(snapshot_->rows);
+  }
+  if (toChoose_) {
+    const QString wanted = *std::exchange(toChoose_, std::nullopt);
+    if (!ChooseNumber(wanted)) {
+      status_->setText(QStringLiteral("%1 还没有历史记录").arg(wanted));
+      if (!ChooseNumber(chosen) && model_->rowCount() > 0) table_->selectRow(0);
+    }
+  } else if (!ChooseNumber(chosen) && model_->rowCount() > 0) {
+    table_->selectRow(0);
+  }
+  ShowChosen();
+  emit Loaded();
+}
+
+bool HistoryView::ChooseNumber(const QString& number) {
+  const int row = number.isEmpty() ? -1 : model_->RowOf(number);
+  if (row < 0) return false;
+  {
+    const QSignalBlocker quiet(table_->selectionModel());
+    table_->selectRow(row);
+  }
+  table_->scrollTo(model_->index(row, HistoryTableModel::kNumberColumn));
+  ShowChosen();
+  return true;
+}
+
+int HistoryView::ChosenRow() const {
+  const QModelIndexList selected = table_->selectionModel()->selectedRows();
+  if (selected.isEmpty() || snapshot_ == nullptr) return -1;
+  const int row = selected.front().row();
+  return row < static_cast<int>(snapshot_->histories.size()) ? row : -1;
+}
+
+QString HistoryView::ChosenNumber() const {
+  const int row = ChosenRow();
+  return row < 0 ? QString() : model_->Rows()[static_cast<std::size_t>(row)].number;
+}
+
+void HistoryView::ShowChosen() {
+  const int row = ChosenRow();
+  if (row < 0) {
+    const bool none = snapshot_ == nullptr || snapshot_->histories.empty();
+    title_->setText(snapshot_ == nullptr ? QStringLiteral("正在读取历史记录…")
+                    : none               ? QStringLiteral("工作目录中还没有历史记录")
+                                         : QStringLiteral("请选择一个号码"));
+    heatmapTitle_->setText(QStringLiteral("每周在线分布"));
+    timeline_->SetDays({});
+    heatmap_->SetGrid({});
+    setWindowTitle(QStringLiteral("历史记录"));
+    return;
+  }
+  const NumberHistory& history = *snapshot_->histories[static_cast<std::size_t>(row)];
+  const long long now = snapshot_->now;
+  const std::vector<OnlineSession> sessions = OnlineSessions(history.log.events);
+  QString title = QStringLiteral("%1 的历史记录").arg(QString::fromUtf8(history.number));
+  if (!history.log.skippedLines.empty()) {
+    title += QStringLiteral("（%1 行无法识别，已跳过）").arg(history.log.skippedLines.size());
+  }
+  title_->setText(title);
+  setWindowTitle(QStringLiteral("历史记录 - %1").arg(QString::fromUtf8(history.number)));
+  timeline_->SetDays(Timeline(sessions, now, kTimelineDays));
+
+  const long long firstSeen = history.log.events.front().epochSeconds;
+  const long long from = std::max(firstSeen, now - kHeatmapWeeks * 7 * kSecondsPerDay);
+  heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起；白色从不在线，绿色越深在线越多，灰色没有记录）")
+                             .arg(MinuteText(from).left(10)));
+  heatmap_->SetGrid(WeekHourOnline(sessions, from, now));
+}
+
+void HistoryView::Present(const QString& number) {
+  // The number is chosen at once where the last load has it, and again
+  // once the load asked for now is shown.
+  if (!number.isNull()) {
+    ChooseNumber(number);
+    toChoose_ = number;
+  }
+  Reload();
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void HistoryView::AskAndExport(bool sessions) {
+  QString folder = preferences_ != nullptr ? preferences_->ExportFolder() : QString();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir(folder_).absolutePath();
+  const QString name = sessions ? QStringLiteral("umbrascope-sessions.csv") : QStringLiteral("umbrascope-events.csv");
+  const QString path = QFileDialog::getSaveFileName(
+      this, sessions ? QStringLiteral("导出在线时段") : QStringLiteral("导出状态变化"),
+      QDir(folder).filePath(name), QStringLiteral("CSV 文件 (*.csv)"));
+  if (path.isEmpty()) return;
+  if (preferences_ != nullptr) preferences_->SetExportFolder(QFileInfo(path).absolutePath());
+  if (sessions) {
+    ExportSessions(path);
+  } else {
+    ExportEvents(path);
+  }
+}
+
+bool HistoryView::ExportSessions(const QString& path) {
+  std::string csv = SessionsCsvHeader();
+  if (snapshot_ != nullptr) {
+    for (const auto& history : snapshot_->histories) {
+      csv += SessionsCsvRows(history->number, OnlineSessions(history->log.events));
+    }
+  }
+  return Export(path, csv);
+}
+
+bool HistoryView::ExportEvents(const QString& path) {
+  std::string csv = EventsCsvHeader();
+  if (snapshot_ != nullptr) {
+    for (const auto& history : snapshot_->histories) {
+      csv += EventsCsvRows(history->number, history->log.events);
+    }
+  }
+  return Export(path, csv);
+}
+
+bool HistoryView::Export(const QString& path, const std::string& csv) {
+  const QFileInfo target(path);
+  QString failure;
+  if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
+    failure = QStringLiteral("文件是只读的，没有覆盖。");
+  } else {
+    try {
+      ReplaceFileWhole(QFile::encodeName(path).toStdString(), kUtf8ByteOrderMark + csv);
+    } catch (const FileError& error) {
+      // The core's messages are GBK, whatever the locale.
+      failure = QString::fromStdString(GbkToUtf8(error.what()));
+    }
+  }
+  if (!failure.isEmpty()) {
+    status_->setText(QString());
+    MessageBox::ShowError(QStringLiteral("无法导出到 %1：%2").arg(QDir::toNativeSeparators(path), failure));
+    return false;
+  }
+  status_->setText(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+  return true;
+}
+
+}  // namespace umbra::ui

@@ -1,0 +1,90 @@
+#pragma once
+// The history view: the numbers that have history files in the working
+// directory, each with its state, when it was last seen online and its time
+// online in the last seven days; for the chosen number a timeline of the
+// last fourteen days and a weekday-by-hour heatmap; export of every number's
+// sessions or changes to CSV. It only ever reads the history files.
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/history/history_loader.h"
+
+class QLabel;
+class QTableView;
+
+namespace umbra::ui {
+
+class HistoryHeatmap;
+class HistoryTableModel;
+class HistoryTimeline;
+class Preferences;
+
+class HistoryView : public QWidget {
+  Q_OBJECT
+ public:
+  // Seconds since the epoch; the system clock unless a test says otherwise.
+  using NowFunction = std::function<long long()>;
+
+  // `preferences` (optional) remembers the export folder.
+  explicit HistoryView(QString folder = QStringLiteral("."), Preferences* preferences = nullptr,
+                       NowFunction now = {});
+
+  // Reads the folder again, on the loader's thread; the chosen number stays
+  // chosen while it has a history file. Loaded() says when it is shown.
+  void Reload();
+  // Chooses the number's row; false when it has no history file (as of the
+  // last load).
+  bool ChooseNumber(const QString& number);
+  QString ChosenNumber() const;
+
+  // Writes every listed number's sessions (or changes) as CSV to `path`,
+  // replacing a file there whole, but never one the user made read-only.
+  // Shows why in the error box and returns false when it cannot.
+  bool ExportSessions(const QString& path);
+  bool ExportEvents(const QString& path);
+
+  // Brings the window to the front, and up to date with the number chosen
+  // once the folder has been read, when it has a history file.
+  void Present(const QString& number = {});
+
+ signals:
+  // A load of the folder is shown.
+  void Loaded();
+
+ public:
+  // Days in the timeline.
+  static constexpr int kTimelineDays = 14;
+  // The heatmap looks back no further than this.
+  static constexpr int kHeatmapWeeks = 52;
+
+ private:
+  void Apply(std::shared_ptr<const HistorySnapshot> snapshot);
+  void ShowChosen();
+  int ChosenRow() const;
+  void AskAndExport(bool sessions);
+  bool Export(const QString& path, const std::string& csv);
+  long long Now() const;
+
+  QString folder_;
+  Preferences* preferences_;
+  NowFunction now_;
+  HistoryLoader* loader_;
+  std::shared_ptr<const HistorySnapshot> snapshot_;
+  HistoryTableModel* model_;
+  QTableView* table_;
+  // Present's number, chosen once the load it asked for is shown.
+  std::optional<QString> toChoose_;
+  QLabel* title_;
+  HistoryTimeline* timeline_;
+  QLabel* heatmapTitle_;
+  HistoryHeatmap* heatmap_;
+  QLabel* status_;
+  QTimer refresh_;
+};
+
+}  // namespace umbra::ui
