@@ -45,6 +45,7 @@ class HistoryWriter {
   void Write(std::string_view number, std::string_view line);
 
   std::size_t KeptCount() const { return kept_.size(); }
+  std::size_t KeptLimit() const { return keptLimit_; }
 
   // What the limit has dropped since the last call: how many lines, and the
   // first of them as "<number>.txt: <line>"; zero and empty when none.

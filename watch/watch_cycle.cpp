@@ -31,8 +31,13 @@ bool SameBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 WatchCycle::WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::HttpClient& http,
-                       std::string endpointBase)
-    : view_(view), timer_(timer), clock_(clock), http_(http), endpointBase_(std::move(endpointBase)) {}
+                       std::string endpointBase, std::size_t keptHistoryLimit)
+    : view_(view),
+      timer_(timer),
+      clock_(clock),
+      http_(http),
+      endpointBase_(std::move(endpointBase)),
+      history_(keptHistoryLimit) {}
 
 void WatchCycle::Start() {
   if (view_.NumbersText().empty()) {
@@ -130,7 +135,7 @@ void WatchCycle::WriteKeptHistory() {
 void WatchCycle::ReportDroppedHistory() {
   const HistoryWriter::Dropped dropped = history_.TakeDropped();
   if (dropped.count == 0) return;
-  ReportFailure("Cannot keep more than " + std::to_string(HistoryWriter::kKeptLimit) +
+  ReportFailure("Cannot keep more than " + std::to_string(history_.KeptLimit()) +
                 " history lines that could not be written: the oldest " + std::to_string(dropped.count) +
                 " were dropped, the first of them " + dropped.first);
 }

@@ -17,9 +17,11 @@ namespace umbra {
 
 class WatchCycle {
  public:
-  // `endpointBase` is the presence endpoint's "http://host[:port]".
+  // `endpointBase` is the presence endpoint's "http://host[:port]";
+  // `keptHistoryLimit` bounds the history lines kept while they cannot be
+  // written (HistoryWriter).
   WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::HttpClient& http,
-             std::string endpointBase);
+             std::string endpointBase, std::size_t keptHistoryLimit = HistoryWriter::kKeptLimit);
 
   // Starts a watch (Query, after the notice window has been shown): checks
   // the inputs, sets the period, clears BaselineDone, scans once and flips

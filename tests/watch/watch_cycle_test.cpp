@@ -370,6 +370,29 @@ TEST_F(WatchCycleTest, LinesThatCouldNotBeWrittenAreWrittenFirstOnceTheyCanBe) {
   EXPECT_EQ(ReadFileBytes("222.txt"), HistoryLine(kNow, "离线"));
 }
 
+// Past the bound on kept lines the oldest go, and the event log says which.
+TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
+  view_.numbers = "111";
+  std::filesystem::create_directory("111.txt");
+  server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=0;"), ScriptedReply::Ok("a=1;")});
+  WatchCycle watch(view_, timer_, clock_, http_, server_.BaseUrl(), 2);
+  watch.Start();
+  watch.Tick();
+  EXPECT_EQ(Log().size(), 4u);  // each change, and the failure of each scan
+  clock_.now = {2026, 12, 10, 20, 40, 0};
+  watch.Tick();
+  ASSERT_EQ(Log().size(), 7u);
+  EXPECT_EQ(Log()[5], "2026/12/10 20:40:00-----111" + G("上线了!!!"));
+  EXPECT_EQ(Log()[6], "2026/12/10 20:40:00" + G("---远程数据加载失败----错误代码:") +
+                          "Cannot keep more than 2 history lines that could not be written: the oldest 1 were "
+                          "dropped, the first of them 111.txt: " + std::string(kNow) + "-----" + G("在线!"));
+  EXPECT_TRUE(watch.LastScanFailed());
+
+  std::filesystem::remove("111.txt");
+  watch.Tick();
+  EXPECT_EQ(ReadFileBytes("111.txt"), HistoryLine(kNow, "隐身中!") + HistoryLine("2026/12/10 20:40:00", "上线了!!!"));
+}
+
 TEST_F(WatchCycleTest, ANumberNamingAnotherDirectoryFailsTheScanWithoutTouchingFiles) {
   view_.numbers = "../escape";
   server_.ReplyOkToEveryRequest("a=1;");
