@@ -30,8 +30,15 @@ class FileError : public std::runtime_error {
   int errno_;
 };
 
+// Every function here that reads or writes an existing file takes regular
+// files only. What stands in a file's place but is none (a named pipe with
+// nobody at its other end, a terminal, a device) could hold a reader or a
+// writer for ever or never end; it is opened in a way that cannot wait and
+// refused with EISDIR for a directory and EINVAL for anything else, and it
+// is never replaced.
+
 // The file's bytes. Throws FileError (ENOENT for a missing file, EISDIR for a
-// directory of that name).
+// directory of that name, EINVAL for a pipe or device).
 std::string ReadWholeFile(const std::string& path);
 
 // Reads the file piece by piece, handing each piece to `take` in order,
@@ -39,6 +46,10 @@ std::string ReadWholeFile(const std::string& path);
 // must cost no more than reading it. Stops early when `take` returns false.
 // Throws FileError like ReadWholeFile.
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take);
+
+// The same for the process's standard input, whatever it is (a pipe, a
+// terminal, a file): what a command-line tool reads for the name "-".
+void ReadStandardInputInPieces(const std::function<bool(std::string_view piece)>& take);
 
 // How ReplaceFileWhole makes its temporary file.
 enum class TemporaryFile {
@@ -58,7 +69,8 @@ enum class TemporaryFile {
 // An existing file keeps its permission bits (and, when we may, its owner);
 // a new one gets 0666 less the umask. When `path` is a symbolic link, the
 // file it points to is replaced and the link stays. A read-only file (see
-// AppendToFile) is refused with EACCES before anything is written. On
+// AppendToFile) is refused with EACCES before anything is written, and
+// something that is no regular file as described above. On
 // failure the target is untouched, no temporary file is left behind, and
 // FileError is thrown.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes,
@@ -89,7 +101,8 @@ struct FileIdentity {
 };
 
 struct FileStatus {
-  bool regular = false;  // a plain file, not a directory or a device
+  bool regular = false;    // a plain file, not a directory or a device
+  bool directory = false;
   FileIdentity identity;
 };
 
@@ -124,11 +137,20 @@ class FolderLock {
   // The locked folder; nothing when the lock is not held.
   std::optional<FolderIdentity> Identity() const;
 
+  // Asks the system whether a process exists: 0 when it does, otherwise the
+  // error the question gave (ESRCH: there is no such process; EPERM: it
+  // exists, or may, but this process may not ask). Tests put their own in
+  // place to answer what a root test run never hears.
+  using ProcessQuestion = int (*)(std::int64_t processId);
+  static int AskSystemAboutProcess(std::int64_t processId);
+
   // Removes the temporary files that writers killed in mid-write left in the
   // folder: regular files named [.]<target>.tmp-<process id>-<count> whose
-  // process has ended, for targets that `isOurs` accepts. Files of a process
-  // that still runs, or that this process may not signal, stay.
-  void RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs) const;
+  // process has ended for certain, for targets that `isOurs` accepts. Files
+  // of a process that still runs, or that this process may not ask about,
+  // stay.
+  void RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs,
+                                 ProcessQuestion askAbout = AskSystemAboutProcess) const;
 
  private:
   int fd_ = -1;

@@ -177,18 +177,53 @@ pid_t WriterOfTemporary(std::string_view name, const std::function<bool(std::str
   return static_cast<pid_t>(std::atol(std::string(numbers.substr(0, dash)).c_str()));
 }
 
+// The error that refuses something that is no regular file.
+int NotRegularError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EINVAL; }
+
+// Opens an existing regular file. O_NONBLOCK makes the open itself return at
+// once for a named pipe without a peer or a device that would wait for one;
+// what is opened is then looked at and refused unless it is a regular file,
+// on which O_NONBLOCK has no effect. Returns the descriptor or throws.
+FileDescriptor OpenRegular(const std::string& path, int flags, struct stat& st) {
+  FileDescriptor file(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen()) {
+    // A pipe opened for writing without a reader says ENXIO; a pipe is
+    // refused the same way whichever way it is opened.
+    struct stat named {};
+    if (errno == ENXIO && ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+      Fail(NotRegularError(named.st_mode));
+    }
+    Fail(errno);
+  }
+  if (::fstat(file.Get(), &st) != 0) Fail(errno);
+  if (!S_ISREG(st.st_mode)) Fail(NotRegularError(st.st_mode));
+  return file;
+}
+
+// Reads `fd` to its end in pieces, as ReadFileInPieces describes.
+void ReadInPieces(int fd, const std::function<bool(std::string_view piece)>& take) {
+  // Large enough that the calls cost little next to the copying, small
+  // enough to stay in the processor's cache; kept for the thread's next file.
+  thread_local std::unique_ptr<char[]> buffer(new char[kPieceSize]);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.get(), kPieceSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (n == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return;
+  }
+}
+
 }  // namespace
 
 FileError::FileError(int error) : std::runtime_error(SystemErrorText(error)), errno_(error) {}
 
 std::string ReadWholeFile(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen()) Fail(errno);
-  std::string bytes;
   struct stat st {};
-  if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  }
+  FileDescriptor file = OpenRegular(path, O_RDONLY, st);
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
@@ -202,25 +237,21 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen()) Fail(errno);
-  // Large enough that the calls cost little next to the copying, small
-  // enough to stay in the processor's cache; kept for the thread's next file.
-  thread_local std::unique_ptr<char[]> buffer(new char[kPieceSize]);
-  for (;;) {
-    const ssize_t n = ::read(file.Get(), buffer.get(), kPieceSize);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    if (n == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return;
-  }
+  struct stat st {};
+  const FileDescriptor file = OpenRegular(path, O_RDONLY, st);
+  ReadInPieces(file.Get(), take);
+}
+
+void ReadStandardInputInPieces(const std::function<bool(std::string_view piece)>& take) {
+  ReadInPieces(STDIN_FILENO, take);
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes, TemporaryFile temporary) {
   const std::string target = WriteTarget(path);
   struct stat existing {};
-  const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) Fail(NotRegularError(existing.st_mode));
+  const bool replacing = exists;
   if (replacing) {
     if (const int error = ReadOnlyError(target, existing)) Fail(error);
   }
@@ -253,10 +284,8 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  if (!file.IsOpen()) Fail(errno);
   struct stat before {};
-  if (::fstat(file.Get(), &before) != 0) Fail(errno);
+  FileDescriptor file = OpenRegular(path, O_WRONLY | O_APPEND, before);
   // The open already refused what this process may not write; a file that
   // grants write to nobody stops root too.
   if ((before.st_mode & 0222) == 0) Fail(EACCES);
@@ -275,6 +304,7 @@ std::optional<FileStatus> StatFile(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileStatus status;
   status.regular = S_ISREG(st.st_mode);
+  status.directory = S_ISDIR(st.st_mode);
   status.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                                  static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_ctim.tv_sec),
                                  static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
@@ -302,7 +332,12 @@ std::optional<FolderIdentity> FolderLock::Identity() const {
   return FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs) const {
+int FolderLock::AskSystemAboutProcess(std::int64_t processId) {
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 ? 0 : errno;
+}
+
+void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs,
+                                           ProcessQuestion askAbout) const {
   if (fd_ < 0) return;
   // A descriptor of its own, since reading a folder moves its position.
   const int listing = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -318,7 +353,7 @@ void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_
     if (writer <= 0 || writer == self) continue;
     // Only a process that is gone for certain: one that runs, or that we may
     // not signal, may be writing the file right now.
-    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    if (askAbout(writer) != ESRCH) continue;
     struct stat st {};
     if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(fd_, entry->d_name, 0);

@@ -3,6 +3,7 @@
 // short date, the long time, and the system's own error texts. All results
 // are GBK bytes, whatever character set the locale uses.
 
+#include <optional>
 #include <string>
 
 #include "base/local_time.h"
@@ -18,6 +19,19 @@ std::string ShortDateText(const LocalDateTime& at);
 // time locale: "3:41:30" under a Chinese locale and under the C locale, the
 // locale's own time otherwise.
 std::string LongTimeText(const LocalDateTime& at);
+
+// How ShortDateText and LongTimeText write under the current time locale,
+// for reading their texts back: strftime patterns in GBK ("%m/%d/%Y" and
+// "%I:%M:%S %p" under en_US; %r is given as the locale's 12-hour pattern)
+// and the locale's texts for AM and PM. Nothing where the program writes
+// its own form ("2026/12/11 3:41:30": Chinese locales and C).
+struct RegionalPatterns {
+  std::string date;
+  std::string time;
+  std::string am;
+  std::string pm;
+};
+std::optional<RegionalPatterns> CurrentRegionalPatterns();
 
 // The system's text for an error number, worded in the current locale and
 // converted from its character set; a character GBK lacks becomes "?".

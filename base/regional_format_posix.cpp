@@ -88,6 +88,32 @@ std::string LongTimeText(const LocalDateTime& at) {
   return FromTimeLocaleCharset(Format(nl_langinfo(T_FMT), ToTm(at)));
 }
 
+std::optional<RegionalPatterns> CurrentRegionalPatterns() {
+  if (UsesTheProgramsOwnFormat()) return std::nullopt;
+  // Asked for every line read back that is in no form of the program's own:
+  // looked up once per time locale.
+  thread_local std::string checkedLocale;
+  thread_local RegionalPatterns patterns;
+  const char* name = std::setlocale(LC_TIME, nullptr);
+  if (name == nullptr) return std::nullopt;
+  if (checkedLocale != name) {
+    const auto gbk = [](const char* text) { return FromTimeLocaleCharset(text); };
+    patterns.date = gbk(nl_langinfo(D_FMT));
+    std::string time = gbk(nl_langinfo(T_FMT));
+    // %r is the locale's own 12-hour time.
+    for (std::size_t at = time.find("%r"); at != std::string::npos; at = time.find("%r", at)) {
+      const std::string twelveHour = gbk(nl_langinfo(T_FMT_AMPM));
+      time.replace(at, 2, twelveHour);
+      at += twelveHour.size();
+    }
+    patterns.time = time;
+    patterns.am = gbk(nl_langinfo(AM_STR));
+    patterns.pm = gbk(nl_langinfo(PM_STR));
+    checkedLocale = name;
+  }
+  return patterns;
+}
+
 std::string SystemErrorText(int error) {
   // The text comes in the character set of the locale it is worded in:
   // the thread's own locale, else the program's. Both are read from one copy

@@ -2,12 +2,28 @@
 // lines with memchr and nothing else. The ratio of the two times is what a
 // line's parse (date-time text, event text, the moment it names) costs over
 // touching its bytes.
+//
+// BM_StreamHistoryFileVsReadLoop reads a file of Arg MiB from disk as
+// umbrascope-history does (in pieces, sessions built as the changes come)
+// against a plain read loop over the same file; x_floor is the ratio of the
+// medians, floor_ms the read loop's time. The file goes to /dev/shm unless
+// TMPDIR says otherwise. Run:
+//   build/bench/history_reader_bench --benchmark_filter=VsReadLoop
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "tests/support/temp_working_dir.h"
 
 #include "base/local_epoch.h"
 #include "history/history_reader.h"
@@ -70,6 +86,62 @@ void BM_FloorCountLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FloorCountLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
+  const char* saved = std::getenv("TMPDIR");
+  if (!saved && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+  std::optional<test::TempWorkingDir> dir;
+  dir.emplace();
+  if (!saved) unsetenv("TMPDIR");
+  {
+    const std::string block = HistoryText(100000);
+    const std::size_t wanted = static_cast<std::size_t>(state.range(0)) << 20;
+    std::string bytes;
+    bytes.reserve(wanted + block.size());
+    while (bytes.size() < wanted) bytes += block;
+    test::WriteFileBytes("10001.txt", bytes);
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> floors;
+  std::vector<double> reads;
+  std::size_t sessions = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    std::size_t bytesRead = 0;
+    ReadFileInPieces("10001.txt", [&bytesRead](std::string_view piece) {
+      bytesRead += piece.size();
+      return true;
+    });
+    benchmark::DoNotOptimize(bytesRead);
+    floors.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+
+    start = Clock::now();
+    SessionBuilder builder;
+    std::size_t skipped = 0;
+    HistoryLineStream stream(
+        [&](const HistoryEvent& event) {
+          if (builder.Take(event)) ++sessions;
+        },
+        [&skipped](std::size_t) { ++skipped; });
+    ReadFileInPieces("10001.txt", [&stream](std::string_view piece) {
+      stream.Take(piece);
+      return true;
+    });
+    stream.Finish();
+    benchmark::DoNotOptimize(skipped);
+    reads.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  benchmark::DoNotOptimize(sessions);
+  state.counters["x_floor"] = Median(reads) / Median(floors);
+  state.counters["floor_ms"] = Median(floors) * 1000;
+  state.counters["read_ms"] = Median(reads) * 1000;
+}
+BENCHMARK(BM_StreamHistoryFileVsReadLoop)->Arg(64)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace umbra

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/regional_format.h"
+
 namespace umbra {
 
 namespace {
@@ -52,6 +54,7 @@ class Cursor {
   }
 
   bool AtEnd() const { return rest_.empty(); }
+  std::string_view Rest() const { return rest_; }
 
  private:
   std::string_view rest_;
@@ -88,12 +91,111 @@ std::optional<LocalDateTime> ParseForm(std::string_view text, const Form& form) 
   return at;
 }
 
+// What a strftime pattern's conversions have read so far.
+struct Fields {
+  LocalDateTime at;
+  int hour12 = -1;       // %I: 1 to 12, until %p tells the half of the day
+  int afternoon = -1;    // %p: 0 for AM, 1 for PM
+};
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Reads `text` from `cursor` as strftime would have written it with
+// `pattern`: the conversions a locale's numeric date and time use, run
+// backwards. False for a conversion it does not know.
+bool ReadPattern(Cursor& cursor, std::string_view pattern, const RegionalPatterns& locale, Fields& fields,
+                 int depth = 0) {
+  if (depth > 2) return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      if (!cursor.Literal(pattern.substr(i, 1))) return false;
+      continue;
+    }
+    if (++i == pattern.size()) return false;
+    // The E and O modifiers ask for a locale's other digits or era, which
+    // these locales write as the plain conversion.
+    if ((pattern[i] == 'E' || pattern[i] == 'O') && ++i == pattern.size()) return false;
+    const auto expand = [&](std::string_view expansion) {
+      return ReadPattern(cursor, expansion, locale, fields, depth + 1);
+    };
+    bool ok = true;
+    int value = 0;
+    switch (pattern[i]) {
+      case 'Y': ok = cursor.Number(4, 4, fields.at.year); break;
+      case 'y':
+        ok = cursor.Number(2, 2, value);
+        // As POSIX reads a two-digit year: 69 to 99 are 19xx, the rest 20xx.
+        fields.at.year = value + (value >= 69 ? 1900 : 2000);
+        break;
+      case 'm': ok = cursor.Number(1, 2, fields.at.month); break;
+      case 'e': (void)cursor.Literal(" "); [[fallthrough]];
+      case 'd': ok = cursor.Number(1, 2, fields.at.day); break;
+      case 'k': (void)cursor.Literal(" "); [[fallthrough]];
+      case 'H': ok = cursor.Number(1, 2, fields.at.hour); break;
+      case 'l': (void)cursor.Literal(" "); [[fallthrough]];
+      case 'I': ok = cursor.Number(1, 2, fields.hour12) && fields.hour12 >= 1 && fields.hour12 <= 12; break;
+      case 'M': ok = cursor.Number(2, 2, fields.at.minute); break;
+      case 'S': ok = cursor.Number(2, 2, fields.at.second); break;
+      case 'p':
+      case 'P':
+        ok = false;
+        for (int half = 0; half < 2 && !ok; ++half) {
+          const std::string& word = half == 0 ? locale.am : locale.pm;
+          if (word.empty()) continue;
+          std::string_view ahead = cursor.Rest();
+          if (ahead.size() >= word.size() && SameIgnoringAsciiCase(ahead.substr(0, word.size()), word)) {
+            ok = cursor.Literal(ahead.substr(0, word.size()));
+            fields.afternoon = half;
+          }
+        }
+        break;
+      case 'T': ok = expand("%H:%M:%S"); break;
+      case 'R': ok = expand("%H:%M"); break;
+      case 'D': ok = expand("%m/%d/%y"); break;
+      case 'F': ok = expand("%Y-%m-%d"); break;
+      case 'n':
+      case 't': ok = cursor.Literal(" ") || cursor.Literal("\t"); break;
+      case '%': ok = cursor.Literal("%"); break;
+      default: ok = false;  // a name (of a month, a zone) no numeric date has
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// A text written with the regional patterns: the date, or the date, a
+// blank and the time.
+std::optional<LocalDateTime> ParseRegional(std::string_view text, const RegionalPatterns& locale) {
+  Cursor cursor(text);
+  Fields fields;
+  if (!ReadPattern(cursor, locale.date, locale, fields)) return std::nullopt;
+  if (!cursor.AtEnd()) {
+    if (!cursor.Literal(" ") || !ReadPattern(cursor, locale.time, locale, fields) || !cursor.AtEnd()) {
+      return std::nullopt;
+    }
+    if (fields.hour12 >= 0) {
+      if (fields.afternoon < 0) return std::nullopt;
+      fields.at.hour = fields.hour12 % 12 + 12 * fields.afternoon;
+    }
+  }
+  if (!Exists(fields.at)) return std::nullopt;
+  return fields.at;
+}
+
 }  // namespace
 
 std::optional<LocalDateTime> ParseDateTimeText(std::string_view gbk) {
   for (const Form& form : kForms) {
     if (auto at = ParseForm(gbk, form)) return at;
   }
+  if (const std::optional<RegionalPatterns> locale = CurrentRegionalPatterns()) return ParseRegional(gbk, *locale);
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "history/history_csv.h"
 
-#include <optional>
+#include <array>
 
 #include "base/gbk.h"
 #include "history/iso_date_time.h"
@@ -10,6 +10,10 @@ namespace umbra {
 namespace {
 
 constexpr std::string_view kRowEnd = "\r\n";
+
+std::string HeaderStart(CsvColumns columns) {
+  return columns == CsvColumns::NumberAndName ? "number,name," : "number,";
+}
 
 }  // namespace
 
@@ -28,44 +32,54 @@ std::string CsvField(std::string_view utf8) {
   return quoted;
 }
 
-namespace {
+std::string CsvRowStart(std::string_view numberUtf8) { return CsvField(numberUtf8); }
 
-// The cells every row begins with, and the comma after them.
-std::string RowStart(std::string_view numberUtf8, const std::optional<std::string_view>& nameUtf8) {
-  std::string start = CsvField(numberUtf8);
-  start += ',';
-  if (nameUtf8) {
-    start += CsvField(*nameUtf8);
-    start += ',';
-  }
-  return start;
+std::string CsvRowStart(std::string_view numberUtf8, std::string_view nameUtf8) {
+  return CsvField(numberUtf8) + ',' + CsvField(nameUtf8);
 }
 
-std::string HeaderStart(CsvColumns columns) { return columns == CsvColumns::NumberAndName ? "number,name," : "number,"; }
+void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const OnlineSession& session) {
+  rows += rowStart;
+  rows += ',';
+  rows += IsoDateTime(session.startAt);
+  rows += ',';
+  if (session.endAt) rows += IsoDateTime(*session.endAt);
+  rows += ',';
+  if (const auto seconds = session.Seconds()) rows += std::to_string(*seconds);
+  rows += kRowEnd;
+}
+
+void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const HistoryEvent& event) {
+  // Four texts in all: each converted once.
+  static const std::array<std::string, 4> kFields = [] {
+    std::array<std::string, 4> fields;
+    for (const HistoryEventKind kind : {HistoryEventKind::CameOnline, HistoryEventKind::WentOffline,
+                                        HistoryEventKind::CameOnlineAgain, HistoryEventKind::WentInvisible}) {
+      HistoryEvent of;
+      of.kind = kind;
+      fields[static_cast<std::size_t>(kind)] = CsvField(GbkToUtf8(of.EventText()));
+    }
+    return fields;
+  }();
+  rows += rowStart;
+  rows += ',';
+  rows += IsoDateTime(event.at);
+  rows += ',';
+  rows += kFields[static_cast<std::size_t>(event.kind)];
+  rows += kRowEnd;
+}
+
+namespace {
 
 std::string SessionRows(const std::string& rowStart, const std::vector<OnlineSession>& sessions) {
   std::string rows;
-  for (const OnlineSession& session : sessions) {
-    rows += rowStart;
-    rows += IsoDateTime(session.startAt);
-    rows += ',';
-    if (session.endAt) rows += IsoDateTime(*session.endAt);
-    rows += ',';
-    if (const auto seconds = session.Seconds()) rows += std::to_string(*seconds);
-    rows += kRowEnd;
-  }
+  for (const OnlineSession& session : sessions) AppendSessionCsvRow(rows, rowStart, session);
   return rows;
 }
 
 std::string EventRows(const std::string& rowStart, const std::vector<HistoryEvent>& events) {
   std::string rows;
-  for (const HistoryEvent& event : events) {
-    rows += rowStart;
-    rows += IsoDateTime(event.at);
-    rows += ',';
-    rows += CsvField(GbkToUtf8(event.EventText()));
-    rows += kRowEnd;
-  }
+  for (const HistoryEvent& event : events) AppendEventCsvRow(rows, rowStart, event);
   return rows;
 }
 
@@ -74,23 +88,23 @@ std::string EventRows(const std::string& rowStart, const std::vector<HistoryEven
 std::string SessionsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "start,end,seconds\r\n"; }
 
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions) {
-  return SessionRows(RowStart(numberUtf8, std::nullopt), sessions);
+  return SessionRows(CsvRowStart(numberUtf8), sessions);
 }
 
 std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                             const std::vector<OnlineSession>& sessions) {
-  return SessionRows(RowStart(numberUtf8, nameUtf8), sessions);
+  return SessionRows(CsvRowStart(numberUtf8, nameUtf8), sessions);
 }
 
 std::string EventsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "time,event\r\n"; }
 
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events) {
-  return EventRows(RowStart(numberUtf8, std::nullopt), events);
+  return EventRows(CsvRowStart(numberUtf8), events);
 }
 
 std::string EventsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                           const std::vector<HistoryEvent>& events) {
-  return EventRows(RowStart(numberUtf8, nameUtf8), events);
+  return EventRows(CsvRowStart(numberUtf8, nameUtf8), events);
 }
 
 }  // namespace umbra

@@ -26,11 +26,23 @@ std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<Onlin
 std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                             const std::vector<OnlineSession>& sessions);
 
+// The cells a row begins with, without the comma after them: the number's
+// field, and with a name the name's field after a comma. For the rows
+// below, which a reader streaming a long file writes one at a time.
+std::string CsvRowStart(std::string_view numberUtf8);
+std::string CsvRowStart(std::string_view numberUtf8, std::string_view nameUtf8);
+
+// One session's row, after `rows`.
+void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const OnlineSession& session);
+
 // "number,time,event" ("number,name,time,event"), the event text in UTF-8.
 std::string EventsCsvHeader(CsvColumns columns = CsvColumns::Number);
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events);
 std::string EventsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                           const std::vector<HistoryEvent>& events);
+
+// One change's row, after `rows`.
+void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const HistoryEvent& event);
 
 // One field of text that came from outside the program (a number, a name,
 // an event text). One that begins with "=", "+", "-", "@", a tab or a CR

@@ -1,6 +1,8 @@
 #include "history/history_reader.h"
 
 #include <array>
+#include <cstring>
+#include <utility>
 #include <optional>
 
 #include "base/files.h"
@@ -65,12 +67,19 @@ class LocalDayClock {
     long long midnight;
     int utcOffsetSeconds;
     bool uniform;  // 24 hours of one offset, from 00:00:00
+    long long nextMidnight;
   };
 
   void Learn(const LocalDateTime& at) {
-    Day day{at.year, at.month, at.day, 0, 0, false};
-    day.midnight = LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day, 0, 0, 0});
+    Day day{at.year, at.month, at.day, 0, 0, false, 0};
+    // Lines come in order, mostly: the day after the last one (in the same
+    // month) starts where that one ended, and the system's calendar, which
+    // looks at the zone's file on every question, is asked one question less.
+    const bool dayAfter = day_ && at.year == day_->year && at.month == day_->month && at.day == day_->day + 1;
+    day.midnight = dayAfter ? day_->nextMidnight
+                            : LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day, 0, 0, 0});
     const long long next = LocalToEpochSeconds(LocalDateTime{at.year, at.month, at.day + 1, 0, 0, 0});
+    day.nextMidnight = next;
     const LocalDateTime first = LocalAtEpochSeconds(day.midnight);
     const LocalDateTime last = LocalAtEpochSeconds(next - 1);
     day.utcOffsetSeconds = first.utcOffsetSeconds;
@@ -81,15 +90,6 @@ class LocalDayClock {
 
   std::optional<Day> day_;
 };
-
-// The next CR or LF from `from`. (find_first_of would look each byte up in
-// the set with a call of its own.)
-std::size_t LineEnd(std::string_view bytes, std::size_t from) {
-  for (std::size_t i = from; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') return i;
-  }
-  return std::string_view::npos;
-}
 
 std::optional<HistoryEvent> ParseLine(std::string_view line, LocalDayClock& clock) {
   // No date-time form holds five dashes in a row, so the first five end it.
@@ -117,26 +117,109 @@ std::optional<HistoryEvent> ParseHistoryLine(std::string_view line) {
   return ParseLine(line, clock);
 }
 
+struct HistoryLineStream::State {
+  LocalDayClock clock;
+};
+
+HistoryLineStream::HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
+                                     std::function<void(std::size_t lineNumber)> onSkipped)
+    : onEvent_(std::move(onEvent)), onSkipped_(std::move(onSkipped)), state_(std::make_unique<State>()) {}
+
+HistoryLineStream::~HistoryLineStream() = default;
+
+void HistoryLineStream::Line(std::string_view line) {
+  ++lineNumber_;
+  if (overlong_) {
+    overlong_ = false;
+    onSkipped_(lineNumber_);
+    return;
+  }
+  if (std::optional<HistoryEvent> event = ParseLine(line, state_->clock)) {
+    onEvent_(*event);
+  } else {
+    onSkipped_(lineNumber_);
+  }
+}
+
+void HistoryLineStream::Take(std::string_view piece) {
+  const char* const bytes = piece.data();
+  const std::size_t size = piece.size();
+  if (size == 0) return;
+  std::size_t start = 0;
+  // The LF of a CR LF that the pieces cut apart.
+  if (afterCr_ && bytes[0] == '\n') start = 1;
+  afterCr_ = false;
+  // The next CR and the next LF, each found by memchr and kept until the
+  // cut passes it, so every byte is looked at once for each, however the
+  // line ends fall (a text of CRs alone included).
+  const auto find = [bytes, size](char c, std::size_t from) {
+    const void* found = std::memchr(bytes + from, c, size - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
+  };
+  std::size_t nextCr = start < size ? find('\r', start) : size;
+  std::size_t nextLf = start < size ? find('\n', start) : size;
+  while (start < size) {
+    if (nextCr < start) nextCr = find('\r', start);
+    if (nextLf < start) nextLf = find('\n', start);
+    const std::size_t end = nextCr < nextLf ? nextCr : nextLf;
+    if (end == size) {
+      // The line goes on in the next piece; what is kept of it is bounded.
+      const std::string_view rest(bytes + start, size - start);
+      if (!overlong_ && partial_.size() + rest.size() > kMaxLineBytes) {
+        overlong_ = true;
+        std::string().swap(partial_);
+      }
+      if (!overlong_) partial_.append(rest);
+      return;
+    }
+    const std::string_view tail(bytes + start, end - start);
+    if (partial_.empty()) {
+      if (!overlong_ && tail.size() > kMaxLineBytes) overlong_ = true;
+      Line(tail);
+    } else {
+      if (!overlong_ && partial_.size() + tail.size() > kMaxLineBytes) overlong_ = true;
+      if (!overlong_) partial_.append(tail);
+      Line(partial_);
+      partial_.clear();
+    }
+    start = end + 1;
+    if (bytes[end] == '\r') {
+      if (start < size) {
+        if (bytes[start] == '\n') ++start;
+      } else {
+        afterCr_ = true;
+      }
+    }
+  }
+}
+
+void HistoryLineStream::Finish() {
+  if (!partial_.empty() || overlong_) {
+    Line(partial_);
+    partial_.clear();
+  }
+  afterCr_ = false;
+}
+
 HistoryLog ReadHistoryText(std::string_view bytes) {
   HistoryLog log;
-  LocalDayClock clock;
-  std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t end = LineEnd(bytes, start);
-    const std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
-    ++number;
-    if (std::optional<HistoryEvent> event = ParseLine(line, clock)) {
-      log.events.push_back(*event);
-    } else {
-      log.skippedLines.push_back(number);
-    }
-    if (end == std::string_view::npos) break;
-    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-  }
+  HistoryLineStream stream([&log](const HistoryEvent& event) { log.events.push_back(event); },
+                           [&log](std::size_t line) { log.skippedLines.push_back(line); });
+  stream.Take(bytes);
+  stream.Finish();
   return log;
 }
 
-HistoryLog ReadHistoryLog(const std::string& path) { return ReadHistoryText(ReadWholeFile(path)); }
+HistoryLog ReadHistoryLog(const std::string& path) {
+  HistoryLog log;
+  HistoryLineStream stream([&log](const HistoryEvent& event) { log.events.push_back(event); },
+                           [&log](std::size_t line) { log.skippedLines.push_back(line); });
+  ReadFileInPieces(path, [&stream](std::string_view piece) {
+    stream.Take(piece);
+    return true;
+  });
+  stream.Finish();
+  return log;
+}
 
 }  // namespace umbra

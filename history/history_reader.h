@@ -3,6 +3,8 @@
 // the export and umbrascope-history. It only ever reads the file.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +43,46 @@ struct HistoryLog {
 // texts, nothing more. Nothing for any other line.
 std::optional<HistoryEvent> ParseHistoryLine(std::string_view line);
 
-// The lines of a history file's bytes, cut at CR LF, a lone CR and a lone LF;
-// a last line without a line end counts, an empty text has none.
+// Reads history lines from bytes handed over piece by piece, as a file or a
+// pipe gives them, and hands each change on as soon as its line is read:
+// whatever the length of the input, it holds no more than one line. Lines
+// are cut at CR LF, a lone CR and a lone LF, wherever the pieces are cut; a
+// last line without a line end counts, an empty input has none.
+class HistoryLineStream {
+ public:
+  // No history line comes near this; a "line" longer than it (/dev/zero,
+  // a file of random bytes) is skipped and counted like any line that is
+  // no history line, and its bytes are not kept.
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+  explicit HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
+                             std::function<void(std::size_t lineNumber)> onSkipped);
+  ~HistoryLineStream();
+  HistoryLineStream(const HistoryLineStream&) = delete;
+  HistoryLineStream& operator=(const HistoryLineStream&) = delete;
+
+  void Take(std::string_view piece);
+  // The input has ended: its last line, if it had no line end, is read.
+  void Finish();
+
+ private:
+  struct State;
+  void Line(std::string_view line);
+  std::function<void(const HistoryEvent&)> onEvent_;
+  std::function<void(std::size_t)> onSkipped_;
+  std::string partial_;       // the start of a line that a piece cut
+  bool overlong_ = false;     // the line being read is past kMaxLineBytes
+  bool afterCr_ = false;      // the last piece ended with CR: an LF first in the next ends no line
+  std::size_t lineNumber_ = 0;
+  std::unique_ptr<State> state_;
+};
+
+// The lines of a history file's bytes, read as HistoryLineStream does.
 HistoryLog ReadHistoryText(std::string_view bytes);
 
-// The history file at `path` (in the file system's encoding). Throws
-// FileError when it cannot be read.
+// The history file at `path` (in the file system's encoding), read in
+// pieces. Throws FileError when it cannot be read, is no regular file
+// (HistoryLineStream reads a pipe's bytes), or is a folder.
 HistoryLog ReadHistoryLog(const std::string& path);
 
 }  // namespace umbra

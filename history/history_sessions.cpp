@@ -1,6 +1,7 @@
 #include "history/history_sessions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace umbra {
 
@@ -9,21 +10,28 @@ std::optional<long long> OnlineSession::Seconds() const {
   return *end - start;
 }
 
+std::optional<OnlineSession> SessionBuilder::Take(const HistoryEvent& event) {
+  if (event.StartsSession()) {
+    if (!open_) open_ = OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt};
+    return std::nullopt;
+  }
+  if (!open_) return std::nullopt;
+  OnlineSession session = *open_;
+  open_.reset();
+  session.end = std::max(event.epochSeconds, session.start);
+  session.endAt = event.epochSeconds < session.start ? session.startAt : event.at;
+  return session;
+}
+
+std::optional<OnlineSession> SessionBuilder::Finish() { return std::exchange(open_, std::nullopt); }
+
 std::vector<OnlineSession> OnlineSessions(const std::vector<HistoryEvent>& events) {
   std::vector<OnlineSession> sessions;
-  bool open = false;
+  SessionBuilder builder;
   for (const HistoryEvent& event : events) {
-    if (event.StartsSession()) {
-      if (open) continue;
-      sessions.push_back(OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt});
-      open = true;
-    } else if (open) {
-      OnlineSession& session = sessions.back();
-      session.end = std::max(event.epochSeconds, session.start);
-      session.endAt = event.epochSeconds < session.start ? session.startAt : event.at;
-      open = false;
-    }
+    if (auto session = builder.Take(event)) sessions.push_back(*session);
   }
+  if (auto open = builder.Finish()) sessions.push_back(*open);
   return sessions;
 }
 

@@ -27,6 +27,19 @@ struct OnlineSession {
 // a session of no length, never a negative one.
 std::vector<OnlineSession> OnlineSessions(const std::vector<HistoryEvent>& events);
 
+// The same sessions, one change at a time, for changes read as a stream:
+// nothing but the open session is held.
+class SessionBuilder {
+ public:
+  // The session this change ends, if it ends one.
+  std::optional<OnlineSession> Take(const HistoryEvent& event);
+  // The session still open after the last change, if one is.
+  std::optional<OnlineSession> Finish();
+
+ private:
+  std::optional<OnlineSession> open_;
+};
+
 enum class KnownState {
   Unknown,  // no change recorded
   Online,

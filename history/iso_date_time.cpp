@@ -5,13 +5,48 @@
 
 namespace umbra {
 
+namespace {
+
+// Two digits at `out`.
+char* TwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+}  // namespace
+
 std::string IsoDateTime(const LocalDateTime& at) {
   const int offsetMinutes = std::abs(at.utcOffsetSeconds) / 60;
-  char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", at.year,
-                              at.month, at.day, at.hour, at.minute, at.second,
-                              at.utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
-  return std::string(buffer, static_cast<std::size_t>(n));
+  const bool usual = at.year >= 0 && at.year <= 9999 && at.month >= 0 && at.month <= 99 && at.day >= 0 &&
+                     at.day <= 99 && at.hour >= 0 && at.hour <= 99 && at.minute >= 0 && at.minute <= 99 &&
+                     at.second >= 0 && at.second <= 99 && offsetMinutes / 60 <= 99;
+  if (!usual) {
+    char buffer[96];
+    const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", at.year,
+                                at.month, at.day, at.hour, at.minute, at.second,
+                                at.utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
+    return std::string(buffer, static_cast<std::size_t>(n));
+  }
+  // A file of many millions of lines is printed with one of these per
+  // line: written digit by digit, not through printf's format.
+  char text[25];
+  char* out = TwoDigits(TwoDigits(text, at.year / 100), at.year % 100);
+  *out++ = '-';
+  out = TwoDigits(out, at.month);
+  *out++ = '-';
+  out = TwoDigits(out, at.day);
+  *out++ = 'T';
+  out = TwoDigits(out, at.hour);
+  *out++ = ':';
+  out = TwoDigits(out, at.minute);
+  *out++ = ':';
+  out = TwoDigits(out, at.second);
+  *out++ = at.utcOffsetSeconds < 0 ? '-' : '+';
+  out = TwoDigits(out, offsetMinutes / 60);
+  *out++ = ':';
+  out = TwoDigits(out, offsetMinutes % 60);
+  return std::string(text, static_cast<std::size_t>(out - text));
 }
 
 }  // namespace umbra

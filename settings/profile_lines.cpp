@@ -1,5 +1,7 @@
 #include "settings/profile_lines.h"
 
+#include <cstring>
+
 #include "base/gbk.h"
 #include "base/text.h"
 
@@ -88,15 +90,49 @@ void Classify(std::string_view text, ProfileLine& line) {
 
 }  // namespace
 
+namespace {
+
+// The next CR and the next LF, each found by memchr and kept until the cut
+// passes it: the text is walked once for each byte, at memchr's speed,
+// however the line ends fall. (find_first_of with two bytes to look for asks
+// memchr about the pair once for every byte of the text.)
+class LineEndFinder {
+ public:
+  explicit LineEndFinder(std::string_view text)
+      : text_(text), nextCr_(Find('\r', 0)), nextLf_(Find('\n', 0)) {}
+
+  // The first CR or LF at or after `from`, or npos.
+  std::size_t Next(std::size_t from) {
+    if (nextCr_ < from) nextCr_ = Find('\r', from);
+    if (nextLf_ < from) nextLf_ = Find('\n', from);
+    return nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t from) const {
+    if (from >= text_.size()) return std::string_view::npos;
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : std::string_view::npos;
+  }
+
+  std::string_view text_;
+  // npos, "none left", is before no position: it is never looked for again.
+  std::size_t nextCr_;
+  std::size_t nextLf_;
+};
+
+}  // namespace
+
 std::vector<ProfileLine> SplitProfileLines(std::string_view text) {
   std::vector<ProfileLine> lines;
+  LineEndFinder lineEnds(text);
   std::size_t begin = 0;
   while (begin < text.size()) {
     ProfileLine line;
     line.begin = begin;
     // CR and LF are never the second byte of a character, so the text can be
     // cut at them byte by byte.
-    const std::size_t lineEnd = text.find_first_of("\r\n", begin);
+    const std::size_t lineEnd = lineEnds.Next(begin);
     if (lineEnd == std::string_view::npos) {
       line.contentEnd = line.end = text.size();
     } else {

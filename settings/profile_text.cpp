@@ -67,18 +67,29 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
+ProfileReader::ProfileReader(std::string_view text) : lines_(SplitProfileLines(text)) {}
+
+std::optional<std::string_view> ProfileReader::Find(std::string_view section, std::string_view key) const {
+  const KeyPlace place = FindKeyPlace(lines_, section, key);
+  if (!place.key || !lines_[*place.key].hasValue) return std::nullopt;
+  return WithoutEnclosingQuotes(lines_[*place.key].value);
+}
+
+std::string_view ProfileReader::Read(std::string_view section, std::string_view key,
+                                     std::string_view fallback) const {
+  return Find(section, key).value_or(fallback);
+}
+
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
                                             std::string_view key) {
-  const std::vector<ProfileLine> lines = SplitProfileLines(text);
-  const KeyPlace place = FindKeyPlace(lines, section, key);
-  if (!place.key || !lines[*place.key].hasValue) return std::nullopt;
-  return std::string(WithoutEnclosingQuotes(lines[*place.key].value));
+  const std::optional<std::string_view> value = ProfileReader(text).Find(section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 std::string ReadProfileValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view fallback) {
-  std::optional<std::string> value = FindProfileValue(text, section, key);
-  return value ? std::move(*value) : std::string(fallback);
+  return std::string(ProfileReader(text).Read(section, key, fallback));
 }
 
 std::string WithProfileValue(std::string_view text, std::string_view section, std::string_view key,

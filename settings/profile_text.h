@@ -15,8 +15,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/profile_lines.h"
 
 namespace umbra::settings {
+
+// The lines of a profile text, cut once, for reading any number of values
+// from it. Values come as views into the text, which must outlive the
+// reader: a value can be most of a file of megabytes.
+class ProfileReader {
+ public:
+  explicit ProfileReader(std::string_view text);
+
+  // The value of `key` in `section`, or nothing when the section, the key or
+  // the key's "=" is missing.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+  // The value, or `fallback` when Find finds none.
+  std::string_view Read(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+ private:
+  std::vector<ProfileLine> lines_;
+};
 
 // The value of `key` in `section`, or nothing when the section, the key or
 // the key's "=" is missing.

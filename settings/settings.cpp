@@ -18,10 +18,13 @@ std::string ShownName(const std::string& path) {
 
 Settings LoadSettings(const std::string& path) {
   const std::string text = ReadFileIfReadable(path).value_or(std::string());
+  // Cut into lines once for all three values; each value is copied once,
+  // into the settings.
+  const ProfileReader profile(text);
   Settings settings;
-  settings.numbers = ReadProfileValue(text, kSection, kNumbersKey, "");
-  settings.refreshTime = ReadProfileValue(text, kSection, kRefreshTimeKey, kDefaultRefreshTime);
-  settings.endpoint = ReadProfileValue(text, kSection, kEndpointKey, "");
+  settings.numbers = profile.Read(kSection, kNumbersKey, "");
+  settings.refreshTime = profile.Read(kSection, kRefreshTimeKey, kDefaultRefreshTime);
+  settings.endpoint = profile.Read(kSection, kEndpointKey, "");
   return settings;
 }
 

@@ -1,5 +1,6 @@
 #include "watch/history_file.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "base/files.h"
@@ -125,10 +126,13 @@ void HistoryFiles::Write(const std::string& path, const std::string& newLine) {
     if (WriteNewFile(path, newLine)) return;
     status = StatFile(path);  // a link to nowhere, or a writer that takes no lock
   }
-  if (!status || !status->regular) {
-    // Something that is no file (a directory of that name makes the replace
-    // fail, as it should), or a link to nowhere, which gets a file in its place.
+  if (!status) {
+    // A link to nowhere, which gets a file in its place.
     ReplaceFileWhole(path, newLine);
+  } else if (!status->regular) {
+    // A folder, a named pipe or a device of that name is the user's: it is
+    // neither opened (a pipe would hold the watch) nor replaced.
+    throw FileError(status->directory ? EISDIR : EINVAL);
   } else if (IsKnownInWrittenForm(path, status->identity)) {
     AppendToFile(path, newLine);
   } else if (CheckedInWrittenForm(path)) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -30,8 +31,13 @@ bool SameBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 WatchCycle::WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::HttpClient& http,
-                       std::string endpointBase)
-    : view_(view), timer_(timer), clock_(clock), http_(http), endpointBase_(std::move(endpointBase)) {}
+                       std::string endpointBase, std::size_t keptHistoryLimit)
+    : view_(view),
+      timer_(timer),
+      clock_(clock),
+      http_(http),
+      endpointBase_(std::move(endpointBase)),
+      history_(keptHistoryLimit) {}
 
 void WatchCycle::Start() {
   if (view_.NumbersText().empty()) {
@@ -89,6 +95,9 @@ void WatchCycle::Scan() {
   }
 
   lastScanFailed_ = false;
+  // Lines an earlier scan could not write go first, whatever this scan's
+  // query brings.
+  WriteKeptHistory();
   try {
     if (queryUrl_.empty()) WritePresenceQueryUrl(queryUrl_, endpointBase_, statusTable_);
     http_.Get(queryUrl_, body_);
@@ -113,16 +122,34 @@ void WatchCycle::Scan() {
       timer_.SetEnabled(true);
     }
   } catch (const std::exception& e) {
-    lastScanFailed_ = true;
     timer_.SetEnabled(true);
-    EventLine failure;
-    failure.kind = EventLine::Kind::Failure;
-    failure.at = clock_.Now();
-    failure.message = e.what();
-    const std::string text = DateTimeText(failure.at) + texts::LoadFailedPrefix() + e.what();
-    failure.text = text;
-    view_.AppendEvent(failure);
+    ReportFailure(e.what());
   }
+  ReportDroppedHistory();
+}
+
+void WatchCycle::WriteKeptHistory() {
+  for (const HistoryWriter::Failure& failure : history_.WriteKept()) ReportFailure(failure.message);
+}
+
+void WatchCycle::ReportDroppedHistory() {
+  const HistoryWriter::Dropped dropped = history_.TakeDropped();
+  if (dropped.count == 0) return;
+  ReportFailure("Cannot keep more than " + std::to_string(history_.KeptLimit()) +
+                " history lines that could not be written: the oldest " + std::to_string(dropped.count) +
+                " were dropped, the first of them " + dropped.first);
+}
+
+void WatchCycle::ReportFailure(std::string_view message) {
+  lastScanFailed_ = true;
+  EventLine failure;
+  failure.kind = EventLine::Kind::Failure;
+  failure.at = clock_.Now();
+  failure.message = message;
+  std::string text = DateTimeText(failure.at) + texts::LoadFailedPrefix();
+  text.append(message);
+  failure.text = text;
+  view_.AppendEvent(failure);
 }
 
 void WatchCycle::TakeNumberTexts(std::string_view numbers) {
@@ -166,8 +193,14 @@ void WatchCycle::ReportChange(const StatusRow& row) {
   const std::string text = DateTimeText(change.at) + texts::kLineSeparator + row.number + event;
   change.text = text;
   view_.AppendEvent(change);
-  // The date-time text is taken anew for every line written.
-  historyFiles_.AppendLine(row.number, DateTimeText(clock_.Now()) + texts::kLineSeparator + event);
+  // The date-time text is taken anew for every line written. A file that
+  // cannot be written fails this number alone: the others are still listed
+  // and written.
+  try {
+    history_.Write(row.number, DateTimeText(clock_.Now()) + texts::kLineSeparator + event);
+  } catch (const HistoryFileError& e) {
+    ReportFailure(e.what());
+  }
 }
 
 }  // namespace umbra

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "net/http_client.h"
-#include "watch/history_file.h"
+#include "watch/history_writer.h"
 #include "watch/status_table.h"
 #include "watch/watch_ports.h"
 
@@ -17,9 +17,11 @@ namespace umbra {
 
 class WatchCycle {
  public:
-  // `endpointBase` is the presence endpoint's "http://host[:port]".
+  // `endpointBase` is the presence endpoint's "http://host[:port]";
+  // `keptHistoryLimit` bounds the history lines kept while they cannot be
+  // written (HistoryWriter).
   WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::HttpClient& http,
-             std::string endpointBase);
+             std::string endpointBase, std::size_t keptHistoryLimit = HistoryWriter::kKeptLimit);
 
   // Starts a watch (Query, after the notice window has been shown): checks
   // the inputs, sets the period, clears BaselineDone, scans once and flips
@@ -33,8 +35,10 @@ class WatchCycle {
   // integer at that moment; the caller shows it as an escaped error.
   void Tick();
 
-  // One status scan. Errors of the query, the reply and the history files end
-  // up as a failure line in the event log; none escapes.
+  // One status scan. Errors of the query and the reply end the scan with a
+  // failure line in the event log; a history file that cannot be written
+  // gets a failure line of its own and its line is kept for a later scan,
+  // while the other numbers are listed and written. None escapes.
   void Scan();
 
   const StatusTable& Table() const { return statusTable_; }
@@ -50,6 +54,11 @@ class WatchCycle {
   void TakeNumberTexts(std::string_view numbers);
   // The change line in the event log and the history line in the number's file.
   void ReportChange(const StatusRow& row);
+  // A failure line in the event log; the scan counts as failed.
+  void ReportFailure(std::string_view message);
+  void WriteKeptHistory();
+  // The line that says which history lines the bound on kept lines dropped.
+  void ReportDroppedHistory();
 
   WatchView& view_;
   RefreshTimer& timer_;
@@ -62,7 +71,7 @@ class WatchCycle {
   std::string body_;          // the last reply; its memory serves the next one
   unsigned char baselineDone_ = 0;
   bool lastScanFailed_ = false;
-  HistoryFiles historyFiles_;
+  HistoryWriter history_;
 };
 
 }  // namespace umbra

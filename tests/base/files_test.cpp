@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -173,6 +174,97 @@ TEST_F(FilesTest, FolderLockShutsOutOtherLockersAndAddsNoFile) {
     EXPECT_EQ(DirectorySnapshot("."), before);
   }
   EXPECT_EQ(tryLockElsewhere(), "locked");
+}
+
+// Something that is no regular file where a file is expected: each
+// operation returns at once, refuses it and leaves it in place. Run in a
+// child with an alarm, so that an operation that waits fails the test
+// instead of holding it.
+struct NotAFileCase {
+  const char* name;
+  std::function<void(const std::string& path)> operation;
+  bool reads;  // tried on a device too: a write is never tried on a real one
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotARegularFileTest : public FilesTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+std::string OutcomeWithin5Seconds(const std::function<void()>& operation) {
+  return test::RunInChild([&operation]() -> std::string {
+    ::alarm(5);
+    try {
+      operation();
+      return "done";
+    } catch (const FileError& e) {
+      return e.Errno() == EINVAL ? "EINVAL" : e.Errno() == EISDIR ? "EISDIR" : e.what();
+    }
+  });
+}
+
+TEST_P(NotARegularFileTest, IsRefusedAtOnceAndLeftInPlace) {
+  ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+  fs::create_symlink("pipe", "link-to-pipe");
+  fs::create_directory("folder");
+  const auto before = DirectorySnapshot(".");
+  const auto& operation = GetParam().operation;
+  EXPECT_EQ(OutcomeWithin5Seconds([&] { operation("pipe"); }), "EINVAL");
+  EXPECT_EQ(OutcomeWithin5Seconds([&] { operation("link-to-pipe"); }), "EINVAL");
+  EXPECT_EQ(OutcomeWithin5Seconds([&] { operation("folder"); }), "EISDIR");
+  if (GetParam().reads) {
+    // A device that never ends, read through a link in the folder.
+    fs::create_symlink("/dev/zero", "zero");
+    EXPECT_EQ(OutcomeWithin5Seconds([&] { operation("zero"); }), "EINVAL");
+    fs::remove("zero");
+  }
+  EXPECT_EQ(DirectorySnapshot("."), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, NotARegularFileTest,
+    ::testing::Values(
+        NotAFileCase{"ReadWholeFile", [](const std::string& path) { (void)ReadWholeFile(path); }, true},
+        NotAFileCase{"ReadFileInPieces",
+                     [](const std::string& path) { ReadFileInPieces(path, [](std::string_view) { return true; }); },
+                     true},
+        NotAFileCase{"AppendToFile", [](const std::string& path) { AppendToFile(path, "line\r\n"); }, false},
+        NotAFileCase{"ReplaceFileWhole", [](const std::string& path) { ReplaceFileWhole(path, "line\r\n"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary file is removed only when its writer has ended for certain:
+// one whose writer runs, or that this process may not ask about (another
+// user's, which a root test run never meets), stays.
+struct WriterCase {
+  const char* name;
+  int answer;  // what the system says when asked about the writer
+  bool removed;
+};
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleTemporaryFileTest : public FilesTest, public ::testing::WithParamInterface<WriterCase> {};
+
+int g_answer = 0;
+
+TEST_P(StaleTemporaryFileTest, IsRemovedOnlyWhenItsWriterHasEndedForCertain) {
+  g_answer = GetParam().answer;
+  // Writer ids of one digit and of seven, the longest a Linux process id has.
+  WriteFileBytes("10001.txt.tmp-4194303-0", "half a li");
+  WriteFileBytes(".10002.txt.tmp-7-3", "half a li");
+  FolderLock lock(".");
+  lock.RemoveStaleTemporaryFiles([](std::string_view target) { return target.ends_with(".txt"); },
+                                 [](std::int64_t) { return g_answer; });
+  EXPECT_EQ(fs::exists("10001.txt.tmp-4194303-0"), !GetParam().removed);
+  EXPECT_EQ(fs::exists(".10002.txt.tmp-7-3"), !GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, StaleTemporaryFileTest,
+                         ::testing::Values(WriterCase{"Ended", ESRCH, true}, WriterCase{"Running", 0, false},
+                                           WriterCase{"NotOursToAsk", EPERM, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, TheSystemIsAskedAboutProcessesOfAnyLength) {
+  EXPECT_EQ(FolderLock::AskSystemAboutProcess(::getpid()), 0);
+  // Larger than any process id Linux hands out (at most 4194304).
+  EXPECT_EQ(FolderLock::AskSystemAboutProcess(9999999), ESRCH);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // files such a watch wrote.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -340,6 +342,52 @@ TEST_F(ScriptsTest, HistoryToolSkipsWhatItCannotReadAndGoesOnAfterAMissingFile) 
   const Finished usage = RunProgram({UMBRASCOPE_HISTORY, "--sessions", "--events", "10001.txt"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.out, "");
+}
+
+// Whatever stands in a history file's place, the tool ends at once: a pipe
+// nobody writes to, a device and a folder are refused with exit status 1,
+// and the files after them are still read.
+TEST_F(ScriptsTest, HistoryToolRefusesWhatIsNoFileAtOnce) {
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n"));
+  ASSERT_EQ(::mkfifo("10002.txt", 0666), 0);
+  std::filesystem::create_directory("10003.txt");
+  const Finished run =
+      RunProgram({UMBRASCOPE_HISTORY, "--events", "10002.txt", "/dev/zero", "10003.txt", "10001.txt"}, 10s);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "10001\t2026-12-11 03:41:30\t在线!\n");
+  for (const char* name : {"10002.txt", "/dev/zero", "10003.txt"}) {
+    EXPECT_NE(run.err.find(std::string(name) + ": not a regular file, not read (use - for standard input)"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// "-" reads standard input, in pieces: 100 MB without a line end (a pipe
+// from /dev/zero) is one overlong line, skipped and counted within a small
+// memory limit, and the lines around it are read.
+TEST_F(ScriptsTest, HistoryToolReadsStandardInputWithinBoundedMemory) {
+  const std::string line = Utf8ToGbk("2026/12/11 3:41:30-----在线!");
+  test::WriteFileBytes("line.txt", line + "\r\n");
+  const std::string command = std::string("ulimit -v 200000; { cat line.txt; head -c 100000000 /dev/zero; "
+                                          "printf '\\n'; cat line.txt; } | ") +
+                              UMBRASCOPE_HISTORY + " --events -";
+  const Finished run = RunProgram({"/bin/sh", "-c", command}, 30s);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\t2026-12-11 03:41:30\t在线!\n\t2026-12-11 03:41:30\t在线!\n");
+  EXPECT_NE(run.err.find("-: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
+}
+
+// The tool reads lines in the regional format of the locale it runs under,
+// as the watch wrote them there.
+TEST_F(ScriptsTest, HistoryToolReadsTheRegionalFormatItRunsUnder) {
+  if (std::setlocale(LC_TIME, "en_US.UTF-8") == nullptr) GTEST_SKIP() << "en_US.UTF-8 is not generated";
+  std::setlocale(LC_TIME, "C");
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("12/12/2026 08:41:11 PM-----上线了!!!\r\n12/13/2026-----隐身中!\r\n"));
+  const Finished run = RunProgram(
+      {"/usr/bin/env", "LC_ALL=en_US.UTF-8", UMBRASCOPE_HISTORY, "--events", "10001.txt"}, 10s);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "10001\t2026-12-12 20:41:11\t上线了!!!\n10001\t2026-12-13 00:00:00\t隐身中!\n");
 }
 
 }  // namespace

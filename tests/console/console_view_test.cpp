@@ -74,5 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "离线状态: 亖\xEF\xBF\xBD,x\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The JSON lists name the numbers the scan listed, one for one, even a
+// number text that holds a "," behind a lead byte (which the scan, cutting
+// the numbers field by characters, did not cut at).
+TEST(ConsoleJsonLists, NameTheNumbersAsTheScanListedThem) {
+  CapturedStream out;
+  ConsoleView view("", "30", out.File(), stderr, OutputForm::Json);
+  view.ClearList(WatchList::Online);
+  view.ClearList(WatchList::Offline);
+  view.AppendAndSelect(WatchList::Online, "1\x81,2");
+  view.AppendAndSelect(WatchList::Online, "3");
+  view.AppendAndSelect(WatchList::Offline, "4\x81,");
+  view.PrintLists();
+  EXPECT_EQ(out.Text(),
+            "{\"kind\":\"lists\",\"online\":[\"1\xEF\xBF\xBD,2\",\"3\"],\"offline\":[\"4\xEF\xBF\xBD,\"]}\n");
+}
+
 }  // namespace
 }  // namespace umbra::console

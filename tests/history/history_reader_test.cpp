@@ -228,6 +228,55 @@ TEST(HistoryFileRead, ReadsAFileWithoutChangingIt) {
   EXPECT_EQ(test::ReadFileBytes("10001.txt"), bytes);
 }
 
+// Lines read from pieces are the lines of the whole, wherever the pieces are
+// cut: inside a line, between CR and LF, right after a line end.
+TEST(HistoryLineStream, ReadsTheSameLinesWhereverThePiecesAreCut) {
+  test::ScopedTimeZone zone(test::kChinaTime);
+  const std::string bytes = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\nx\r\r\n2026/12/11 4:00:00-----隐身中!\n\n"
+                                      "2026/12/11 5:00:00-----上线了!!!");
+  const HistoryLog whole = ReadHistoryText(bytes);
+  ASSERT_EQ(whole.events.size(), 3u);
+  ASSERT_EQ(whole.skippedLines, (std::vector<std::size_t>{2, 3, 5}));
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    for (std::size_t second = cut; second <= bytes.size(); ++second) {
+      HistoryLog log;
+      HistoryLineStream stream([&log](const HistoryEvent& event) { log.events.push_back(event); },
+                               [&log](std::size_t line) { log.skippedLines.push_back(line); });
+      stream.Take(std::string_view(bytes).substr(0, cut));
+      stream.Take(std::string_view(bytes).substr(cut, second - cut));
+      stream.Take(std::string_view(bytes).substr(second));
+      stream.Finish();
+      ASSERT_EQ(log.events.size(), whole.events.size()) << "cut at " << cut << " and " << second;
+      for (std::size_t i = 0; i < log.events.size(); ++i) {
+        EXPECT_EQ(log.events[i].epochSeconds, whole.events[i].epochSeconds);
+        EXPECT_EQ(log.events[i].kind, whole.events[i].kind);
+      }
+      ASSERT_EQ(log.skippedLines, whole.skippedLines) << "cut at " << cut << " and " << second;
+    }
+  }
+}
+
+// A "line" longer than 1 MiB is skipped and counted, and only a bounded part
+// of it is ever held; the lines around it are read.
+TEST(HistoryLineStream, ALineOverOneMebibyteIsSkippedAndCounted) {
+  const std::string good = Utf8ToGbk("2026/12/11 3:41:30-----在线!");
+  for (const std::size_t longLine : {HistoryLineStream::kMaxLineBytes, HistoryLineStream::kMaxLineBytes + 1}) {
+    const std::string line = good + std::string(longLine - good.size(), '!');
+    std::size_t events = 0;
+    std::vector<std::size_t> skipped;
+    HistoryLineStream stream([&events](const HistoryEvent&) { ++events; },
+                             [&skipped](std::size_t number) { skipped.push_back(number); });
+    stream.Take(good + "\r\n");
+    // In pieces of 64 KiB, as a file or a pipe gives them, and whole.
+    for (std::size_t at = 0; at < line.size(); at += 65536) stream.Take(std::string_view(line).substr(at, 65536));
+    stream.Take("\r\n" + line + "\n" + good);
+    stream.Finish();
+    // A line of exactly the limit is still read (and is no history line).
+    EXPECT_EQ(events, 2u);
+    EXPECT_EQ(skipped, (std::vector<std::size_t>{2, 3})) << longLine;
+  }
+}
+
 TEST(HistoryFileRead, MissingFileIsAFileError) {
   test::TempWorkingDir dir;
   EXPECT_THROW(ReadHistoryLog("10001.txt"), FileError);

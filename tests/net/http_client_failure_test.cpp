@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -278,6 +280,111 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 std::string(100, '0') + "1\r\na\r\n")
                                                 .InPieces(1, 20ms)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server that always has the next bytes ready: it floods one-byte chunks
+// faster than the client can take them apart, so no wait ever runs out and
+// only the whole exchange's limit can end the Get. It stops after some
+// seconds, so that a client ignoring the limit fails the test instead of
+// holding it.
+class FloodingServer {
+ public:
+  FloodingServer() {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listen_, 1) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("cannot listen");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FloodingServer() {
+    ::shutdown(listen_, SHUT_RDWR);
+    thread_.join();
+    ::close(listen_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  void Serve() {
+    const int connection = ::accept(listen_, nullptr, nullptr);
+    if (connection < 0) return;
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    std::string block;
+    for (int i = 0; i < 100000; ++i) block += "1\r\na\r\n";
+    while (std::chrono::steady_clock::now() < end) {
+      if (chunks.empty()) chunks = block;
+      const ssize_t sent = ::send(connection, chunks.data(), chunks.size(), MSG_NOSIGNAL);
+      if (sent <= 0) break;  // the client has gone
+      chunks.erase(0, static_cast<std::size_t>(sent));
+    }
+    ::close(connection);
+  }
+
+  int listen_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+TEST(WholeExchangeLimitOnTheClock, AServerThatNeverLetsAWaitRunOutEndsAtTheLimit) {
+  FloodingServer server;
+  HttpClient client(5s);
+  client.SetExchangeTimeout(300ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HttpErrorOf([&] { client.Get(server.Url()); }), "Read timed out.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+// A silent server is cut off at whichever limit ends first, the limit of
+// one wait or the one of the whole exchange, and not at the other.
+struct SilenceCase {
+  const char* name;
+  std::chrono::milliseconds eachWait;
+  std::chrono::milliseconds whole;
+};
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentServerLimit : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(SilentServerLimit, EndsAtTheEarlierLimit) {
+  ScriptedHttpServer server({ScriptedReply::NeverReply()});
+  HttpClient client(GetParam().eachWait);
+  client.SetExchangeTimeout(GetParam().whole);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HttpErrorOf([&] { client.Get(server.Url("/")); }), "Read timed out.");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::min(GetParam().eachWait, GetParam().whole));
+  EXPECT_LT(took, 2s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SilentServerLimit,
+                         ::testing::Values(SilenceCase{"WholeShorterThanAWait", 5s, 300ms},
+                                           SilenceCase{"AWaitShorterThanTheWhole", 300ms, 60s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each Get has a whole limit of its own, from its own start: a second and
+// a third exchange on one client, each taking most of the limit, succeed.
+TEST(WholeExchangeLimitOnTheClock, EveryExchangeGetsAFullLimitOfItsOwn) {
+  ScriptedHttpServer server;
+  server.SetScript({ScriptedReply::Ok("a").InPieces(1000, 600ms), ScriptedReply::Ok("b").InPieces(1000, 600ms),
+                    ScriptedReply::Ok("c").InPieces(1000, 600ms)});
+  HttpClient client(5s);
+  client.SetExchangeTimeout(1000ms);
+  EXPECT_EQ(client.Get(server.Url("/1")), "a");
+  EXPECT_EQ(client.Get(server.Url("/2")), "b");
+  EXPECT_EQ(client.Get(server.Url("/3")), "c");
+}
 
 TEST(NoWholeExchangeLimit, ZeroLeavesOnlyTheLimitOfEachWait) {
   ScriptedHttpServer server({ScriptedReply::Ok("0123456789").InPieces(8, 50ms)});

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/http_client.h"
@@ -104,17 +105,33 @@ INSTANTIATE_TEST_SUITE_P(Drops, DroppedKeptConnection,
                          ::testing::Values(ScriptedReply::CloseWithoutReply(), ScriptedReply::ResetWithoutReply()),
                          [](const auto& info) { return info.index == 0 ? "Closed" : "Reset"; });
 
-TEST_F(HttpClientWire, BytesBeyondTheReplyEndTheConnection) {
-  // The server sends a second reply nobody asked for right behind the first;
-  // the connection is out of step, whether those bytes came with the first
-  // reply's read or after it.
-  server.SetScript({ScriptedReply::Raw("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\na"
-                                       "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstale"),
-                    ScriptedReply::Ok("b")});
+// The server sends a second reply nobody asked for right behind the first;
+// the connection is out of step, whether those bytes came with the first
+// reply's read or only after the client had read its reply and kept the
+// connection: the next request goes on a new one, never reading them.
+struct StrayBytesCase {
+  const char* name;
+  std::size_t pieceSize;  // 0: all at once
+};
+void PrintTo(const StrayBytesCase& c, std::ostream* os) { *os << c.name; }
+
+class BytesBeyondTheReply : public HttpClientWire, public ::testing::WithParamInterface<StrayBytesCase> {};
+
+TEST_P(BytesBeyondTheReply, EndTheConnection) {
+  const std::string first = "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\na";
+  ScriptedReply reply = ScriptedReply::Raw(first + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstale");
+  if (GetParam().pieceSize > 0) reply = std::move(reply).InPieces(first.size(), std::chrono::milliseconds(100));
+  server.SetScript({std::move(reply), ScriptedReply::Ok("b")});
   EXPECT_EQ(client.Get(server.Url("/1")), "a");
+  // Long enough for the stray bytes to have come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(client.Get(server.Url("/2")), "b");
   EXPECT_EQ(ConnectionsOf(server.Requests()), (std::vector<int>{1, 2}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, BytesBeyondTheReply,
+                         ::testing::Values(StrayBytesCase{"WithTheReply", 0}, StrayBytesCase{"AfterTheReply", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientWire, FreshConnectionDroppedWithoutReplyIsNotRetried) {
   server.SetScript({ScriptedReply::CloseWithoutReply(), ScriptedReply::Ok("b")});

@@ -352,20 +352,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyConfig{"ReadOnlyForAllSavedByItsOwner", 0444, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RefusedSave, DirectoryInThePlaceOfTheFile) {
-  fs::create_directory("Config.ini");
-  const Settings loaded = LoadSettings();
-  EXPECT_EQ(loaded.numbers, "");
-  EXPECT_EQ(loaded.refreshTime, "30");
-  try {
-    SaveSettings("1", "30");
-    FAIL() << "saved";
-  } catch (const SettingsWriteError& e) {
-    EXPECT_STREQ(e.what(), kWriteMessage);
-  }
-  EXPECT_TRUE(fs::is_directory("Config.ini"));
-  EXPECT_TRUE(fs::is_empty("Config.ini"));
+// Something that is no file in the place of Config.ini: the settings fail
+// as an unreadable file does, at once (a pipe without a writer would hold
+// the reader for ever, a device would never end), and it stays in place.
+struct NotAFileCase {
+  const char* name;
+  std::function<void()> make;
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAFileConfigTest : public RefusedSave, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileConfigTest, LoadsTheDefaultsAndRefusesTheSaveAtOnce) {
+  GetParam().make();
+  const auto before = Snapshot(".");
+  const std::string outcome = test::RunInChild([]() -> std::string {
+    ::alarm(5);
+    const Settings loaded = LoadSettings();
+    if (loaded.numbers != "" || loaded.refreshTime != "30") return "loaded " + loaded.numbers;
+    try {
+      SaveSettings("1", "30");
+      return "saved";
+    } catch (const SettingsWriteError& e) {
+      return e.what();
+    }
+  });
+  EXPECT_EQ(outcome, kWriteMessage);
+  EXPECT_EQ(Snapshot("."), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileConfigTest,
+    ::testing::Values(NotAFileCase{"Directory", [] { fs::create_directory("Config.ini"); }},
+                      NotAFileCase{"PipeWithoutWriter", [] { ASSERT_EQ(::mkfifo("Config.ini", 0666), 0); }},
+                      NotAFileCase{"LinkToEndlessDevice", [] { fs::create_symlink("/dev/zero", "Config.ini"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RefusedSave, FileElsewhereIsNamedAsGiven) {
   WriteFileBytes("blocker", "a file, not a directory");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -298,22 +300,97 @@ TEST_F(WatchCycleTest, AnEntryWithoutEqualsSignEndsTheScanWithTheIndexError) {
   EXPECT_TRUE(timer_.enabled);
 }
 
-TEST_F(WatchCycleTest, AFailedHistoryStepKeepsTheChangeItAlreadyReported) {
-  std::filesystem::create_directory("111.txt");
-  server_.ReplyOkToEveryRequest("a=1;b=0;");
-  watch_.Start();
-  ASSERT_EQ(Log().size(), 2u);
-  EXPECT_EQ(Log()[0], ChangeLine("111", "在线!"));
-  const std::string expected = FailureLine("Cannot create file \"" + (dir_.Path() / "111.txt").string() + "\". ");
-  EXPECT_EQ(Log()[1].substr(0, expected.size()), expected);
-  EXPECT_EQ(Online(), Lines{"111"});
-  EXPECT_FALSE(std::filesystem::exists("222.txt"));
+std::string HistoryLine(const char* at, const char* eventUtf8) { return std::string(at) + "-----" + G(eventUtf8) + "\r\n"; }
 
-  // The code was stored before the history step: the change is not reported
-  // again, and the number after it is handled at the next scan.
+// A number whose file cannot be written fails alone: its failure line comes
+// right after its change, and the numbers after it are still listed and
+// written. A folder, a named pipe or a device in the file's place is the
+// user's and stays as it is.
+TEST_F(WatchCycleTest, ANumberWhoseFileCannotBeWrittenFailsAlone) {
+  view_.numbers = "111,a/b,222,333,444";
+  std::filesystem::create_directory("222.txt");
+  ASSERT_EQ(::mkfifo("333.txt", 0666), 0);
+  server_.ReplyOkToEveryRequest("a=1;b=1;c=0;d=0;e=1;");
+  watch_.Start();
+  EXPECT_EQ(Online(), (Lines{"111", "a/b", "444"}));
+  EXPECT_EQ(Offline(), (Lines{"222", "333"}));
+  ASSERT_EQ(Log().size(), 8u);
+  EXPECT_EQ(Log()[0], ChangeLine("111", "在线!"));
+  EXPECT_EQ(Log()[1], ChangeLine("a/b", "在线!"));
+  EXPECT_EQ(Log()[2].rfind(FailureLine("Cannot create file \"a/b.txt\". "), 0), 0u);
+  EXPECT_EQ(Log()[3], ChangeLine("222", "离线"));
+  EXPECT_EQ(Log()[4].rfind(FailureLine("Cannot create file \"" + (dir_.Path() / "222.txt").string() + "\". "), 0),
+            0u);
+  EXPECT_EQ(Log()[5], ChangeLine("333", "离线"));
+  EXPECT_EQ(Log()[6].rfind(FailureLine("Cannot create file \"" + (dir_.Path() / "333.txt").string() + "\". "), 0),
+            0u);
+  EXPECT_EQ(Log()[7], ChangeLine("444", "在线!"));
+  EXPECT_EQ(ReadFileBytes("111.txt"), HistoryLine(kNow, "在线!"));
+  EXPECT_EQ(ReadFileBytes("444.txt"), HistoryLine(kNow, "在线!"));
+  EXPECT_TRUE(std::filesystem::is_directory("222.txt"));
+  EXPECT_TRUE(std::filesystem::is_fifo("333.txt"));
+  EXPECT_TRUE(watch_.BaselineDone());
+  EXPECT_TRUE(watch_.LastScanFailed());
+}
+
+// A line that could not be written is kept, with the date-time text of its
+// change, and written before anything newer for its number at the first scan
+// that can write it; the state table already holds the new state, so no
+// later change would bring it back.
+TEST_F(WatchCycleTest, LinesThatCouldNotBeWrittenAreWrittenFirstOnceTheyCanBe) {
+  view_.numbers = "111,222";
+  std::filesystem::create_directory("111.txt");
+  server_.SetScript({ScriptedReply::Ok("a=1;b=0;"), ScriptedReply::Ok("a=0;b=0;"), ScriptedReply::Ok("a=0;b=0;"),
+                     ScriptedReply::Ok("a=1;b=0;")});
+  watch_.Start();
+  EXPECT_EQ(ReadFileBytes("222.txt"), HistoryLine(kNow, "离线"));
+
+  const std::string cannot = "Cannot create file \"" + (dir_.Path() / "111.txt").string() + "\". ";
+  ASSERT_EQ(Log().size(), 3u);
+  EXPECT_EQ(Log()[1].rfind(FailureLine(cannot), 0), 0u);
+
+  // The folder is still in the way: the kept line fails again, once, and
+  // the new change waits behind it.
+  clock_.now = {2026, 12, 10, 20, 35, 0};
   watch_.Tick();
-  EXPECT_EQ(Log().size(), 3u);
-  EXPECT_EQ(Log()[2], ChangeLine("222", "离线"));
+  ASSERT_EQ(Log().size(), 5u);
+  EXPECT_EQ(Log()[3].rfind("2026/12/10 20:35:00" + G("---远程数据加载失败----错误代码:") + cannot, 0), 0u);
+  EXPECT_EQ(Log()[4], "2026/12/10 20:35:00-----111" + G("隐身中!"));
+  EXPECT_TRUE(watch_.LastScanFailed());
+
+  std::filesystem::remove("111.txt");
+  clock_.now = {2026, 12, 10, 20, 36, 0};
+  watch_.Tick();  // nothing changes, and the kept lines are written
+  EXPECT_EQ(Log().size(), 5u);
+  EXPECT_FALSE(watch_.LastScanFailed());
+  clock_.now = {2026, 12, 10, 20, 37, 0};
+  watch_.Tick();
+  EXPECT_EQ(ReadFileBytes("111.txt"), HistoryLine(kNow, "在线!") + HistoryLine("2026/12/10 20:35:00", "隐身中!") +
+                                          HistoryLine("2026/12/10 20:37:00", "上线了!!!"));
+  EXPECT_EQ(ReadFileBytes("222.txt"), HistoryLine(kNow, "离线"));
+}
+
+// Past the bound on kept lines the oldest go, and the event log says which.
+TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
+  view_.numbers = "111";
+  std::filesystem::create_directory("111.txt");
+  server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=0;"), ScriptedReply::Ok("a=1;")});
+  WatchCycle watch(view_, timer_, clock_, http_, server_.BaseUrl(), 2);
+  watch.Start();
+  watch.Tick();
+  EXPECT_EQ(Log().size(), 4u);  // each change, and the failure of each scan
+  clock_.now = {2026, 12, 10, 20, 40, 0};
+  watch.Tick();
+  ASSERT_EQ(Log().size(), 7u);
+  EXPECT_EQ(Log()[5], "2026/12/10 20:40:00-----111" + G("上线了!!!"));
+  EXPECT_EQ(Log()[6], "2026/12/10 20:40:00" + G("---远程数据加载失败----错误代码:") +
+                          "Cannot keep more than 2 history lines that could not be written: the oldest 1 were "
+                          "dropped, the first of them 111.txt: " + std::string(kNow) + "-----" + G("在线!"));
+  EXPECT_TRUE(watch.LastScanFailed());
+
+  std::filesystem::remove("111.txt");
+  watch.Tick();
+  EXPECT_EQ(ReadFileBytes("111.txt"), HistoryLine(kNow, "隐身中!") + HistoryLine("2026/12/10 20:40:00", "上线了!!!"));
 }
 
 TEST_F(WatchCycleTest, ANumberNamingAnotherDirectoryFailsTheScanWithoutTouchingFiles) {

@@ -4,14 +4,16 @@ namespace umbra::history_cli {
 
 const char kUsage[] =
     "usage: umbrascope-history [--sessions|--events] [--csv] FILE...\n"
-    "Reads the watch's history files (<number>.txt) and lists what they record.\n"
+    "Reads the watch's history files (<number>.txt) and lists what they record;\n"
+    "FILE - reads standard input. Only regular files are read.\n"
     "  --sessions   times online: number, name, start, end, length (the default)\n"
     "  --events     the changes: number, name, time, event text\n"
     "  --csv        CSV with a header row (times in ISO 8601) instead of\n"
     "               tab-separated text\n"
     "Lines that are no history line are skipped and counted on standard error.\n"
     "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
-    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n";
+    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n"
+    "Exit status: 0, or 1 when a file could not be read, 2 for a wrong command line.\n";
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

@@ -1,5 +1,6 @@
 #include "tools/history_cli/history_listing.h"
 
+#include <array>
 #include <cstdio>
 
 #include "base/gbk.h"
@@ -46,29 +47,56 @@ std::string TabField(std::string_view utf8) {
   return field;
 }
 
-std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
-  const std::string lineStart = TabField(numberUtf8) + '\t' + TabField(nameUtf8) + '\t';
-  std::string text;
-  for (const OnlineSession& session : OnlineSessions(log.events)) {
-    text += lineStart;
-    text += ReadableTime(session.startAt);
-    if (session.endAt) {
-      text += '\t' + ReadableTime(*session.endAt) + '\t' + Duration(*session.Seconds());
-    } else {
-      text += "\tstill online";
-    }
-    text += '\n';
+std::string TextLineStart(std::string_view numberUtf8, std::string_view nameUtf8) {
+  return TabField(numberUtf8) + '\t' + TabField(nameUtf8);
+}
+
+void AppendSessionText(std::string& text, std::string_view lineStart, const OnlineSession& session) {
+  text += lineStart;
+  text += '\t';
+  text += ReadableTime(session.startAt);
+  if (session.endAt) {
+    text += '\t';
+    text += ReadableTime(*session.endAt);
+    text += '\t';
+    text += Duration(*session.Seconds());
+  } else {
+    text += "\tstill online";
   }
+  text += '\n';
+}
+
+void AppendEventText(std::string& text, std::string_view lineStart, const HistoryEvent& event) {
+  // Four texts in all: each converted once.
+  static const std::array<std::string, 4> kTexts = [] {
+    std::array<std::string, 4> texts;
+    for (const HistoryEventKind kind : {HistoryEventKind::CameOnline, HistoryEventKind::WentOffline,
+                                        HistoryEventKind::CameOnlineAgain, HistoryEventKind::WentInvisible}) {
+      HistoryEvent of;
+      of.kind = kind;
+      texts[static_cast<std::size_t>(kind)] = TabField(GbkToUtf8(of.EventText()));
+    }
+    return texts;
+  }();
+  text += lineStart;
+  text += '\t';
+  text += ReadableTime(event.at);
+  text += '\t';
+  text += kTexts[static_cast<std::size_t>(event.kind)];
+  text += '\n';
+}
+
+std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
+  const std::string lineStart = TextLineStart(numberUtf8, nameUtf8);
+  std::string text;
+  for (const OnlineSession& session : OnlineSessions(log.events)) AppendSessionText(text, lineStart, session);
   return text;
 }
 
 std::string EventsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
-  const std::string lineStart = TabField(numberUtf8) + '\t' + TabField(nameUtf8) + '\t';
+  const std::string lineStart = TextLineStart(numberUtf8, nameUtf8);
   std::string text;
-  for (const HistoryEvent& event : log.events) {
-    text += lineStart;
-    text += ReadableTime(event.at) + '\t' + TabField(GbkToUtf8(event.EventText())) + '\n';
-  }
+  for (const HistoryEvent& event : log.events) AppendEventText(text, lineStart, event);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "history/history_reader.h"
+#include "history/history_sessions.h"
 
 namespace umbra::history_cli {
 
@@ -24,5 +25,13 @@ std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8,
 
 // Tab-separated text, one line per change: number, name, time, event text.
 std::string EventsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log);
+
+// The fields a line begins with, without the tab after them: number and
+// name, each a TabField.
+std::string TextLineStart(std::string_view numberUtf8, std::string_view nameUtf8);
+
+// One line of each, after `text`, for changes read as a stream.
+void AppendSessionText(std::string& text, std::string_view lineStart, const OnlineSession& session);
+void AppendEventText(std::string& text, std::string_view lineStart, const HistoryEvent& event);
 
 }  // namespace umbra::history_cli

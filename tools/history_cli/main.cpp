@@ -2,11 +2,14 @@
 // text or CSV, for scripts and spreadsheets. The same reading as the
 // window's history view; the files are only read.
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
+#include "base/gbk.h"
 #include "tools/history_cli/command_line.h"
 #include "tools/history_cli/history_listing.h"
 #include "history/history_csv.h"
@@ -24,16 +27,89 @@ constexpr int kUsage = 2;
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void ReportSkipped(const std::string& path, const std::vector<std::size_t>& lines) {
-  if (lines.empty()) return;
-  std::string which;
-  constexpr std::size_t kNamed = 10;
-  for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) {
-    which += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+// What is printed goes out in pieces of this size, so a file of any length
+// costs no more memory than one piece.
+constexpr std::size_t kOutputPiece = 256 * 1024;
+
+// The lines of one file that were no history line: how many, and the first
+// few by number.
+class SkippedLines {
+ public:
+  void Add(std::size_t line) {
+    if (count_++ < kNamed) named_.push_back(line);
   }
-  if (lines.size() > kNamed) which += ", ...";
-  std::fprintf(stderr, "umbrascope-history: %s: %zu line(s) skipped, not history lines (%s)\n", path.c_str(),
-               lines.size(), which.c_str());
+  void Report(const std::string& path) const {
+    if (count_ == 0) return;
+    std::string which;
+    for (std::size_t i = 0; i < named_.size(); ++i) which += (i > 0 ? ", " : "") + std::to_string(named_[i]);
+    if (count_ > kNamed) which += ", ...";
+    std::fprintf(stderr, "umbrascope-history: %s: %zu line(s) skipped, not history lines (%s)\n", path.c_str(),
+                 count_, which.c_str());
+  }
+
+ private:
+  static constexpr std::size_t kNamed = 10;
+  std::size_t count_ = 0;
+  std::vector<std::size_t> named_;
+};
+
+// Reads one file (or standard input for "-") as a stream and prints its
+// sessions or changes as they are read. Throws FileError.
+void List(const CommandLine& line, const umbra::names::NameBook& names, const std::string& path,
+          SkippedLines& skipped) {
+  const std::string number = path == "-" ? std::string() : umbra::history_cli::NumberOfPath(path);
+  const std::string* found = names.NameOfUtf8(number);
+  const std::string name = found != nullptr ? *found : std::string();
+  const std::string rowStart =
+      line.csv ? umbra::CsvRowStart(number, name) : umbra::history_cli::TextLineStart(number, name);
+  std::string out;
+  const auto flushIfFull = [&out] {
+    if (out.size() < kOutputPiece) return;
+    Print(out);
+    out.clear();
+  };
+  umbra::SessionBuilder sessions;
+  const auto printSession = [&](const umbra::OnlineSession& session) {
+    if (line.csv) {
+      umbra::AppendSessionCsvRow(out, rowStart, session);
+    } else {
+      umbra::history_cli::AppendSessionText(out, rowStart, session);
+    }
+    flushIfFull();
+  };
+  umbra::HistoryLineStream stream(
+      [&](const umbra::HistoryEvent& event) {
+        if (line.listing == Listing::Sessions) {
+          if (const auto session = sessions.Take(event)) printSession(*session);
+          return;
+        }
+        if (line.csv) {
+          umbra::AppendEventCsvRow(out, rowStart, event);
+        } else {
+          umbra::history_cli::AppendEventText(out, rowStart, event);
+        }
+        flushIfFull();
+      },
+      [&skipped](std::size_t lineNumber) { skipped.Add(lineNumber); });
+  const auto take = [&stream](std::string_view piece) {
+    stream.Take(piece);
+    return true;
+  };
+  try {
+    if (path == "-") {
+      umbra::ReadStandardInputInPieces(take);
+    } else {
+      umbra::ReadFileInPieces(path, take);
+    }
+  } catch (...) {
+    Print(out);  // what was read before the error stands
+    throw;
+  }
+  stream.Finish();
+  if (line.listing == Listing::Sessions) {
+    if (const auto open = sessions.Finish()) printSession(*open);
+  }
+  Print(out);
 }
 
 int Run(const CommandLine& line) {
@@ -44,25 +120,24 @@ int Run(const CommandLine& line) {
   }
   int status = 0;
   for (const std::string& path : line.files) {
-    umbra::HistoryLog log;
+    SkippedLines skipped;
     try {
-      log = umbra::ReadHistoryLog(path);
+      List(line, names, path, skipped);
     } catch (const umbra::FileError& e) {
-      std::fprintf(stderr, "umbrascope-history: %s: %s\n", path.c_str(), e.what());
+      std::fflush(stdout);
+      // A pipe, a device or a folder could hold the reader for ever or
+      // never end; only files are read, and "-" for standard input.
+      if (e.Errno() == EINVAL || e.Errno() == EISDIR) {
+        std::fprintf(stderr, "umbrascope-history: %s: not a regular file, not read (use - for standard input)\n",
+                     path.c_str());
+      } else {
+        std::fprintf(stderr, "umbrascope-history: %s: %s\n", path.c_str(), umbra::GbkToUtf8(e.what()).c_str());
+      }
       status = kFileUnreadable;
       continue;
     }
-    const std::string number = umbra::history_cli::NumberOfPath(path);
-    const std::string* found = names.NameOfUtf8(number);
-    const std::string name = found != nullptr ? *found : std::string();
-    if (line.listing == Listing::Sessions) {
-      Print(line.csv ? umbra::SessionsCsvRows(number, name, umbra::OnlineSessions(log.events))
-                     : umbra::history_cli::SessionsText(number, name, log));
-    } else {
-      Print(line.csv ? umbra::EventsCsvRows(number, name, log.events)
-                     : umbra::history_cli::EventsText(number, name, log));
-    }
-    ReportSkipped(path, log.skippedLines);
+    std::fflush(stdout);
+    skipped.Report(path);
   }
   return status;
 }
@@ -70,6 +145,8 @@ int Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Lines the watch wrote in the user's regional format are read back in it.
+  std::setlocale(LC_ALL, "");
   try {
     const CommandLine line =
         umbra::history_cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -16,9 +16,11 @@ void PrintLine(std::FILE* out, const std::string& utf8) {
   std::fflush(out);  // a watcher's output is read as it comes
 }
 
-void AppendNumber(std::string& list, std::size_t& count, std::string_view number) {
-  if (count++ > 0) list += ',';
-  list += number;
+template <typename List>
+void AppendNumber(List& list, std::string_view number) {
+  if (!list.ends.empty()) list.text += ',';
+  list.text += number;
+  list.ends.push_back(list.text.size());
 }
 
 // The caption and the whole list, converted at once. That gives the same
@@ -32,19 +34,15 @@ void PrintList(std::FILE* out, std::string_view caption, const std::string& gbkL
   std::fflush(out);
 }
 
-// The numbers of a list kept as one text. A number text never holds ",",
-// since the numbers field is cut at ","; the count tells an empty list from
-// a list of one empty number text.
-std::vector<std::string> Numbers(const std::string& list, std::size_t count) {
+// The numbers of a list kept as one text, where the view put them.
+template <typename List>
+std::vector<std::string> Numbers(const List& list) {
   std::vector<std::string> numbers;
-  if (count == 0) return numbers;
-  numbers.reserve(count);
+  numbers.reserve(list.ends.size());
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    numbers.emplace_back(list.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  for (const std::size_t end : list.ends) {
+    numbers.emplace_back(list.text, start, end - start);
+    start = end + 1;
   }
   return numbers;
 }
@@ -61,23 +59,21 @@ ConsoleView::ConsoleView(std::string numbers, std::string refresh, std::FILE* ou
       names_(names) {}
 
 void ConsoleView::ClearList(WatchList list) {
-  if (list == WatchList::Online) {
-    online_.clear();
-    onlineCount_ = 0;
-  }
-  if (list == WatchList::Offline) {
-    offline_.clear();
-    offlineCount_ = 0;
+  // Emptied, not freed: the next scan lists as many numbers again.
+  for (JoinedList* joined : {list == WatchList::Online ? &online_ : nullptr, list == WatchList::Offline ? &offline_ : nullptr}) {
+    if (joined == nullptr) continue;
+    joined->text.clear();
+    joined->ends.clear();
   }
 }
 
 void ConsoleView::AppendAndSelect(WatchList list, std::string_view line) {
   switch (list) {
     case WatchList::Online:
-      AppendNumber(online_, onlineCount_, line);
+      AppendNumber(online_, line);
       break;
     case WatchList::Offline:
-      AppendNumber(offline_, offlineCount_, line);
+      AppendNumber(offline_, line);
       break;
     case WatchList::EventLog:
       break;
@@ -100,11 +96,11 @@ void ConsoleView::ShowMessage(const std::string& text) {
 
 void ConsoleView::PrintLists() {
   if (form_ == OutputForm::Json) {
-    PrintLine(out_, ListsJson(Numbers(online_, onlineCount_), Numbers(offline_, offlineCount_)));
+    PrintLine(out_, ListsJson(Numbers(online_), Numbers(offline_)));
     return;
   }
-  PrintList(out_, "在线状态: ", online_);
-  PrintList(out_, "离线状态: ", offline_);
+  PrintList(out_, "在线状态: ", online_.text);
+  PrintList(out_, "离线状态: ", offline_.text);
 }
 
 }  // namespace umbra::console

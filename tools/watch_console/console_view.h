@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "names/name_book.h"
@@ -51,11 +52,16 @@ class ConsoleView final : public WatchView {
   const names::NameBook* names_;
   bool messageShown_ = false;
   // Each list as one GBK text, its numbers joined by ",", so that a list of
-  // many thousands is one buffer and one conversion.
-  std::string online_;
-  std::string offline_;
-  std::size_t onlineCount_ = 0;
-  std::size_t offlineCount_ = 0;
+  // many thousands is one buffer and one conversion, with where each number
+  // ends in it: a number text may hold a "," itself (one behind a lead
+  // byte), so the text is never cut again, and the JSON lists name the very
+  // numbers the scan did.
+  struct JoinedList {
+    std::string text;
+    std::vector<std::size_t> ends;
+  };
+  JoinedList online_;
+  JoinedList offline_;
 };
 
 }  // namespace umbra::console
