@@ -1,4 +1,15 @@
-find_package(GTest REQUIRED)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # No GoogleTest is packaged for MinGW: it is built from Debian's sources,
+  # and the tests run under the emulator (Wine). They are listed when CTest
+  # runs them, not at build time, so that Wine starts only inside the
+  # loopback namespace the tests run in.
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # A GoogleTest executable over the layers it names, labelled "core". Tests

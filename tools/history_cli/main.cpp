@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/program_arguments.h"
 #include "tools/history_cli/command_line.h"
 #include "tools/history_cli/history_listing.h"
 #include "watch/history_csv.h"
@@ -64,7 +65,7 @@ int Run(const CommandLine& line) {
 int main(int argc, char** argv) {
   try {
     const CommandLine line =
-        umbra::history_cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        umbra::history_cli::ParseCommandLine(umbra::ProgramArguments(argc, argv));
     if (line.help) {
       std::fputs(umbra::history_cli::kUsage, stdout);
       return 0;
