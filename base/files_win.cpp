@@ -196,7 +196,7 @@ DWORD WriterOfTemporary(std::string_view name, const std::function<bool(std::str
   if (at == std::string_view::npos || at == 0) return 0;
   const std::string_view numbers = name.substr(at + mark.size());
   const std::size_t dash = numbers.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == numbers.size()) return 0;
+  if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == numbers.size()) return 0;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
   }
@@ -209,7 +209,7 @@ DWORD WriterOfTemporary(std::string_view name, const std::function<bool(std::str
 // process we may not look at may be writing right now.
 bool ProcessHasEnded(DWORD id) {
   Handle process(OpenProcess(SYNCHRONIZE, FALSE, id));
-  if (!process.IsOpen()) return GetLastError() == ERROR_INVALID_PARAMETER;
+  if (!process.IsOpen()) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
   return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
 }
 
@@ -293,6 +293,10 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
     if (error == ERROR_ACCESS_DENIED && IsDirectory(wide)) Fail(EISDIR);
     Fail(ErrnoFromWindows(error));
   }
+  // Windows refuses the open of a read-only file; Wine, run by root, does not.
+  const auto information = InformationOf(file.Get());
+  if (!information) FailWithLastError();
+  if ((information->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(EACCES);
   LARGE_INTEGER before{};
   if (!GetFileSizeEx(file.Get(), &before)) FailWithLastError();
   const int error = WriteAll(file.Get(), bytes);

@@ -69,7 +69,13 @@ bool WaitForEvent(HANDLE event, const Deadline& deadline, const WaitCanceller* c
 bool WaitForSocket(SOCKET socket, long events, const Deadline& deadline, const WaitCanceller* canceller) {
   const Event event;
   if (WSAEventSelect(socket, event.Get(), events | FD_CLOSE) != 0) throw SocketError(WSAGetLastError());
-  const bool ready = WaitForEvent(event.Get(), deadline, canceller, kLongestSingleWait);
+  bool ready = false;
+  try {
+    ready = WaitForEvent(event.Get(), deadline, canceller, kLongestSingleWait);
+  } catch (...) {
+    WSAEventSelect(socket, nullptr, 0);
+    throw;
+  }
   WSAEventSelect(socket, nullptr, 0);  // the socket stays non-blocking
   return ready;
 }

@@ -2,12 +2,6 @@
 // connection, and the limits that keep a bad server from hanging the client
 // or exhausting its memory.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,7 +15,9 @@
 #include "tests/net/http_error_of.h"
 #include "tests/net/test_resolvers.h"
 #include "tests/support/closed_port.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/system_kind.h"
 
 namespace umbra::net {
 namespace {
@@ -45,6 +41,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class ReplyFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReplyFailures, FailWithTheirMessage) {
+  const ScriptedReply& reply = GetParam().reply;
+  if (reply.then == ScriptedReply::Then::Reset && reply.bytes.empty() && test::RunsUnderWine()) {
+    GTEST_SKIP() << "Wine 8 reports a reset connection as an orderly close";
+  }
   ScriptedHttpServer server({GetParam().reply});
   // Every case must fail at once; running into this limit would show as a
   // different message.
@@ -145,33 +145,19 @@ TEST_F(ReadTimeLimit, SetTimeoutChangesTheLimit) {
 // connection requests without an answer, as an unreachable host would.
 class SilentListener {
  public:
-  SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 0) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
-    for (int i = 0; i < 2; ++i) {
-      const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      fillers_.push_back(filler);
-    }
+  SilentListener() : socket_(test::BindLoopback(0, port_)) {
+    for (int i = 0; i < 2; ++i) fillers_.push_back(test::StartConnect(port_));
   }
   ~SilentListener() {
-    for (int filler : fillers_) close(filler);
-    close(fd_);
+    for (test::SocketHandle filler : fillers_) test::CloseSocket(filler);
+    test::CloseSocket(socket_);
   }
   int Port() const { return port_; }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::vector<int> fillers_;
+  std::uint16_t port_ = 0;  // before socket_: its constructor fills it in
+  test::SocketHandle socket_;
+  std::vector<test::SocketHandle> fillers_;
 };
 
 TEST(ConnectFailures, ConnectThatGetsNoAnswerTimesOut) {
