@@ -22,10 +22,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
 rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+mkdir -p "$WINEPREFIX"
 started=$(date +%s)
-wineboot -i </dev/null >/dev/null 2>&1
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+# The services, the network driver among them, which Wine otherwise starts
+# at the first test that needs them, holding that test's output open.
+wine ipconfig.exe </dev/null >/dev/null 2>&1 || true
 echo "Wine prefix ready in $(( $(date +%s) - started )) s"
 ctest --test-dir "$build" --output-on-failure -j2 "$@"

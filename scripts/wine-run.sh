@@ -15,11 +15,13 @@ export WINEPREFIX="${WINEPREFIX:-$prefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# drive_c is there as soon as a prefix is made; the registry files only
+# once a running wineserver has saved them.
+if [ ! -d "$WINEPREFIX/drive_c" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+    [ -d "$WINEPREFIX/drive_c" ] || wineboot -i </dev/null >/dev/null 2>&1
   ) 9>"$WINEPREFIX.lock"
 fi
 exec wine "$@"
