@@ -77,6 +77,10 @@ files=$(tr '\n' ' ' <"$work/windows-files")
 diff "$work/events-linux" <(tr -d '\r' <"$work/events-windows") || fail "the events read back differ"
 [ -s "$work/events-windows" ] || fail "no events read back"
 
+# A Windows path: "\" separates the number from its folder.
+numbers_read=$(cd "$work/windows" && "$wine_run" "$history_exe" --events '.\10001.txt' | tr -d '\r' | cut -f1 | sort -u)
+[ "$numbers_read" = 10001 ] || fail "read .\\10001.txt as the number(s) '$numbers_read'"
+
 # A closed port: nothing listens on port 1 in the loopback namespace.
 status=0
 (cd "$work/windows" && "$wine_run" "$watch_exe" --once --endpoint http://127.0.0.1:1 --numbers 10001 >"$work/refused.out") ||

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console_output.h"
 #include "base/files.h"
 #include "base/program_arguments.h"
 #include "tools/history_cli/command_line.h"
@@ -63,6 +64,7 @@ int Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  umbra::UseUtf8Console();
   try {
     const CommandLine line =
         umbra::history_cli::ParseCommandLine(umbra::ProgramArguments(argc, argv));

@@ -18,6 +18,7 @@
 #include "tools/watch_console/console_view.h"
 #include "tools/watch_console/stop_requests.h"
 #include "watch/date_time_text.h"
+#include "base/console_output.h"
 #include "base/gbk.h"
 #include "base/program_arguments.h"
 #include "watch/presence_query.h"
@@ -113,6 +114,7 @@ int Run(const umbra::console::CommandLine& line) {
 int main(int argc, char** argv) {
   // The date-time text follows the user's regional format.
   std::setlocale(LC_ALL, "");
+  umbra::UseUtf8Console();
   try {
     const auto line = umbra::console::ParseCommandLine(umbra::ProgramArguments(argc, argv));
     if (line.help) {
