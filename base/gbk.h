@@ -37,4 +37,12 @@ std::string Utf8ToGbk(std::string_view utf8, OnInvalid onInvalid = OnInvalid::Re
 // bytes only.
 std::string CharsetToGbk(std::string_view text, const char* charset);
 
+// A fixed text of the program's own, converted to GBK once, the first time
+// it is needed.
+template <const char* Utf8>
+const std::string& GbkOnce() {
+  static const std::string text = Utf8ToGbk(Utf8, OnInvalid::Throw);
+  return text;
+}
+
 }  // namespace umbra

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "base/broken_down_time.h"
+
 // The C runtime's 64-bit calls: the local time zone is the system's, or the
 // TZ variable's when it is set. Windows' struct tm has no offset from UTC;
 // it is the local date and time read as UTC, less the moment.
@@ -9,14 +11,7 @@
 namespace umbra {
 
 long long LocalToEpochSeconds(const LocalDateTime& local) {
-  std::tm tm{};
-  tm.tm_year = local.year - 1900;
-  tm.tm_mon = local.month - 1;
-  tm.tm_mday = local.day;
-  tm.tm_hour = local.hour;
-  tm.tm_min = local.minute;
-  tm.tm_sec = local.second;
-  tm.tm_isdst = -1;  // the zone's rules say whether summer time applies
+  std::tm tm = ToBrokenDownTime(local);
   return static_cast<long long>(_mktime64(&tm));
 }
 
@@ -26,8 +21,7 @@ LocalDateTime LocalAtEpochSeconds(long long epochSeconds) {
   if (_localtime64_s(&tm, &at) != 0) return LocalDateTime{1970, 1, 1, 0, 0, 0, 0};
   std::tm asUtc = tm;
   const long long offset = static_cast<long long>(_mkgmtime64(&asUtc)) - epochSeconds;
-  return LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                       tm.tm_min,         tm.tm_sec,     static_cast<int>(offset)};
+  return FromBrokenDownTime(tm, static_cast<int>(offset));
 }
 
 }  // namespace umbra

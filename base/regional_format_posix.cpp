@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/broken_down_time.h"
 #include "base/gbk.h"
 
 namespace umbra {
@@ -31,16 +32,9 @@ bool UsesTheProgramsOwnFormat() {
          StartsWith(name, "zh@");
 }
 
+// With the weekday filled in, for formats that name it.
 std::tm ToTm(const LocalDateTime& at) {
-  std::tm tm{};
-  tm.tm_year = at.year - 1900;
-  tm.tm_mon = at.month - 1;
-  tm.tm_mday = at.day;
-  tm.tm_hour = at.hour;
-  tm.tm_min = at.minute;
-  tm.tm_sec = at.second;
-  tm.tm_isdst = -1;
-  // Fills in the weekday for formats that name it.
+  std::tm tm = ToBrokenDownTime(at);
   std::tm copy = tm;
   if (std::mktime(&copy) != static_cast<std::time_t>(-1)) {
     tm.tm_wday = copy.tm_wday;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/local_epoch.h"
-#include "watch/history_reader.h"
-#include "watch/history_sessions.h"
+#include "history/history_reader.h"
+#include "history/history_sessions.h"
 
 namespace umbra {
 namespace {

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ui/list_box.h"
+#include "ui/form/list_box.h"
 
 namespace {
 

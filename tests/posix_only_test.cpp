@@ -23,6 +23,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeftOut{"FilesTest", "forks writers, limits file sizes with setrlimit and sets permission bits with chmod; "
                              "base/files_win_test.cpp checks the Windows files"},
+        LeftOut{"SetEnvironmentVariableToTest", "clears with unsetenv and keeps an empty value, which Windows' C "
+                                                "runtime takes as removal"},
+        LeftOut{"QuitSignals", "raises POSIX signals; Windows' console events cannot be sent to a process under "
+                               "test here"},
+        LeftOut{"ThreadPriority", "reads nice values with getpriority"},
         LeftOut{"SocketErrnoTable", "maps POSIX errno and getaddrinfo values; Winsock gives its numbers natively"},
         LeftOut{"SystemErrorText", "compares with the C library's strerror under POSIX locales; Windows words "
                                    "errors through FormatMessageW"},

@@ -31,12 +31,6 @@ void WritePresenceQueryUrl(std::string& url, std::string_view endpointBase, cons
   AppendTarget(url, table);
 }
 
-std::string PresenceQueryUrl(std::string_view endpointBase, const StatusTable& table) {
-  std::string url;
-  WritePresenceQueryUrl(url, endpointBase, table);
-  return url;
-}
-
 PieceList ReplyEntries(std::string_view body) {
   PieceList entries;
   PieceCursor pieces(body, ";");

@@ -18,15 +18,15 @@ inline constexpr char kDefaultPresenceEndpoint[] = "http://webpresence.qq.com";
 // "/getonline?Type=1&" followed by every row's number text and ":".
 std::string PresenceQueryTarget(const StatusTable& table);
 
-// The full address: the endpoint's base ("http://host[:port]", a trailing
-// "/" tolerated) and the target.
-std::string PresenceQueryUrl(std::string_view endpointBase, const StatusTable& table);
-
-// The same address written into `url`, replacing what it held: a scan that
-// keeps its buffer builds the address of a long list without allocating.
+// The full address, the endpoint's base ("http://host[:port]", a trailing
+// "/" tolerated) and the target, written into `url`, replacing what it held:
+// a scan that keeps its buffer builds the address of a long list without
+// allocating.
 void WritePresenceQueryUrl(std::string& url, std::string_view endpointBase, const StatusTable& table);
 
 // The reply's entries: the body cut at ";", all pieces but the last.
+// Scans walk ForEachStateCode instead; this is the reference it is tested
+// against.
 PieceList ReplyEntries(std::string_view body);
 
 class ListIndexError : public std::runtime_error {

@@ -42,7 +42,8 @@ class PieceCursor {
 
 // Cuts `text` at every occurrence of `delimiter` (the pieces PieceCursor
 // walks, as a list). Empty pieces are kept; the result always holds at least
-// one piece; an empty delimiter gives the whole text.
+// one piece; an empty delimiter gives the whole text. The program walks
+// PieceCursor; this list is the reference its tests and fuzzer check.
 PieceList AnalyzeStr(std::string_view text, std::string_view delimiter);
 
 }  // namespace umbra

@@ -1,7 +1,8 @@
 #pragma once
 // The watch: the status scan and the start / stop / refresh cycle around it.
-// It runs on the caller's thread and blocks it for the length of a query,
-// exactly as the window's handlers always did.
+// It runs on the caller's thread and blocks it for the length of a query and
+// its history writes: the window makes its scans on a worker thread, over a
+// recording of its view (RecordedView); the console on its main thread.
 
 #include <cstdint>
 #include <string>

@@ -11,9 +11,9 @@
 namespace umbra {
 
 enum class WatchList {
-  Online,    // ListBox1
-  Offline,   // ListBox2
-  EventLog,  // ListBox3
+  Online,
+  Offline,
+  EventLog,
 };
 
 // One line of the event log, with the parts it was made of, so that a front
@@ -36,8 +36,7 @@ struct EventLine {
 class WatchView {
  public:
   virtual ~WatchView() = default;
-  // The numbers field (QQhaoma) and the refresh-time box (jiange), read anew
-  // at every use.
+  // The numbers field and the refresh-time box, read anew at every use.
   virtual std::string NumbersText() = 0;
   virtual std::string RefreshText() = 0;
   // Empties the online or the offline list; nothing ever empties the event
@@ -50,11 +49,12 @@ class WatchView {
   virtual void AppendEvent(const EventLine& line) = 0;
   // The plain message box: modal, returns when the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
-  virtual void SetQueryEnabled(bool enabled) = 0;  // Button1
-  virtual void SetStopEnabled(bool enabled) = 0;   // Button2
+  // Whether Query and Stop can be pressed.
+  virtual void SetQueryEnabled(bool enabled) = 0;
+  virtual void SetStopEnabled(bool enabled) = 0;
 };
 
-// The refresh timer ScanUpDate. Setting a value it already holds does
+// The watch's refresh timer. Setting a value it already holds does
 // nothing; setting a new one restarts the period from that moment when the
 // timer is enabled. An enabled timer with interval 0 never ticks.
 class RefreshTimer {

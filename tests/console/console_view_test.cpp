@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,12 +16,14 @@ namespace umbra::console {
 namespace {
 
 // Standard output as a string the test can read: a file of its own in the
-// temporary folder, binary, so that Windows adds no carriage returns.
+// temporary folder, binary, so that Windows adds no carriage returns. Its
+// name is random: the tests of several processes write beside it at once.
 class CapturedStream {
  public:
   CapturedStream()
       : path_(std::filesystem::temp_directory_path() /
-              ("umbrascope-captured-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))),
+              ("umbrascope-captured-" + std::to_string(std::random_device()()) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))),
         file_(std::fopen(path_.string().c_str(), "w+b")) {}
   ~CapturedStream() {
     if (file_ != nullptr) std::fclose(file_);

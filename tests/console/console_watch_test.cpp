@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/console/spawned_program.h"
@@ -140,7 +139,7 @@ TEST_P(ConsoleSignalInScanTest, EndsTheExchangeAndTheRunAtOnce) {
   std::vector<std::string> args{"--endpoint", server.BaseUrl(), "--numbers", "1,2", "--refresh", "5"};
   if (GetParam().once) args.insert(args.begin(), "--once");
   SpawnedProgram watch(Watch(args));
-  for (int i = 0; i < 500 && server.RequestCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(server.WaitForRequests(1, 5s)) << "the watch sent no request";
   ASSERT_EQ(server.RequestCount(), 1u);
   watch.Signal(GetParam().signal);
   // Far less than any time limit of the exchange: only the signal can end

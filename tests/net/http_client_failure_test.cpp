@@ -327,6 +327,8 @@ TEST_P(CancelledExchange, EndsAtOnceAndTheClientWorksOnceCleared) {
   client.SetResolver(resolvers_.Silent());
   const std::string url = UrlFor(GetParam());
   std::thread canceller([&] {
+    // A pause, not a condition: nothing outside the client shows it waiting
+    // (a connect whose handshake goes unanswered, a body half read).
     std::this_thread::sleep_for(100ms);
     client.Cancel();
   });

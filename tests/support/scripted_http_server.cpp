@@ -124,6 +124,11 @@ std::size_t ScriptedHttpServer::RequestCount() const {
   return requestCount_;
 }
 
+bool ScriptedHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds within) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return requestReceived_.wait_for(lock, within, [&] { return requestCount_ >= count; });
+}
+
 int ScriptedHttpServer::ConnectionCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return connectionCount_;
@@ -173,6 +178,7 @@ void ScriptedHttpServer::Serve(std::shared_ptr<Connection> connection) {
       ++requestCount_;
       if (recording_) requests_.push_back(RecordedRequest{received.substr(0, requestLength), connection->number});
     }
+    requestReceived_.notify_all();
     received.erase(0, requestLength);
     searchFrom = 0;
     if (!Play(*connection, *NextReply())) return;

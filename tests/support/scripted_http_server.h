@@ -103,6 +103,9 @@ class ScriptedHttpServer {
   // Requests received so far, in the order they came.
   std::vector<RecordedRequest> Requests() const;
   std::size_t RequestCount() const;
+  // Waits until `count` requests have been received, no longer than
+  // `within`; false when they have not.
+  bool WaitForRequests(std::size_t count, std::chrono::milliseconds within);
   // Connections accepted so far.
   int ConnectionCount() const;
   // Whether request bytes are kept (they are by default). Benchmarks that
@@ -125,6 +128,7 @@ class ScriptedHttpServer {
 
   mutable std::mutex mutex_;
   std::condition_variable stopped_;
+  std::condition_variable requestReceived_;
   bool stopping_ = false;
   std::deque<std::shared_ptr<const ScriptedReply>> script_;
   std::shared_ptr<const ScriptedReply> fallback_;

@@ -1,7 +1,7 @@
 // The window while a scan is out: it goes on painting under a busy cursor,
 // shows nothing of the scan until the scan is done, and keeps the user's
-// clicks, keys, a close and a tick that falls due until then, to hand them on
-// in their order right after the scan's changes.
+// clicks, keys and a tick that falls due until then, to hand them on in
+// their order right after the scan's changes. A close does not wait.
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/background_watch.h"
-#include "ui/main_window.h"
-#include "ui/startup.h"
+#include "ui/session/watch_session.h"
+#include "ui/form/main_window.h"
+#include "ui/program/startup.h"
 
 using umbra::test::Find;
 using umbra::test::Lines;
@@ -142,25 +142,26 @@ class BusyWindowTest : public QObject {
     QVERIFY(server_->Requests().at(1).bytes.starts_with("GET /getonline?Type=1&111:222: "));
   }
 
-  // A close from the title bar during a scan closes the window right after
-  // the scan's changes, with the settings saved.
-  void closeDuringAScanTakesEffectRightAfterIt() {
+  // A close from the title bar during a scan does not wait for it: the
+  // exchange is given up, nothing of the scan reaches the lists, and the
+  // settings are saved with what the fields hold.
+  void closeDuringAScanEndsItAtOnce() {
     StartWatchingThenSlowTick();
+    Find<QLineEdit>(Form1(), "QQhaoma")->setText(QStringLiteral("111,222,333"));
     QSignalSpy closed(&Form1(), &umbra::ui::TForm1::Closed);
 
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
     // As the window system hands it to the window: spontaneous, not sent.
     QCoreApplication::instance()->notify(Form1().windowHandle(), &close);
-    QTest::qWait(100);
-    QVERIFY(Form1().isVisible());
-    QCOMPARE(closed.size(), 0);
 
-    Settle();
-    QTRY_COMPARE(closed.size(), 1);
-    QCOMPARE(Lines(Form1(), "ListBox3").size(), 3);
+    QCOMPARE(closed.size(), 1);
     QVERIFY(!Form1().isVisible());
-    QCOMPARE(umbra::settings::LoadSettings().numbers, std::string("111,222"));
+    QVERIFY(!Watch().Busy());
+    // Past the moment the reply would have come.
+    QTest::qWait(2000);
+    QCOMPARE(Lines(Form1(), "ListBox3").size(), 2);
+    QCOMPARE(umbra::settings::LoadSettings().numbers, std::string("111,222,333"));
   }
 
   // Ticks that fall due during a scan do not pile up: one waits, and comes
@@ -179,8 +180,9 @@ class BusyWindowTest : public QObject {
 
     for (int i = 0; i < 3; ++i) QVERIFY(QMetaObject::invokeMethod(&Timer(), "timeout"));
     Settle();
-    QTest::qWait(100);
+    QTRY_COMPARE(server_->RequestCount(), 2u + scansAfter);
     Settle();
+    // Long enough for a further scan the watch should not start to ask.
     QTest::qWait(200);
 
     QCOMPARE(server_->RequestCount(), 2u + scansAfter);
@@ -193,15 +195,13 @@ class BusyWindowTest : public QObject {
   QTimer& Timer() { return *Find<QTimer>(Form1(), "ScanUpDate"); }
   QPushButton* Button(const char* name) { return Find<QPushButton>(Form1(), name); }
   umbra::ui::BackgroundWatch& Watch() {
-    return *Find<umbra::ui::BackgroundWatch>(Form1(), "BackgroundWatch");
+    return windows_->Session().Watch();
   }
 
   void Start(const std::string& numbers) {
     umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
-    Form1().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Form1()));
+    windows_ = umbra::test::StartWindows(*answers_);
+    QVERIFY(windows_ != nullptr);
   }
 
   void Settle() { QTRY_VERIFY_WITH_TIMEOUT(!Watch().Busy(), 30000); }

@@ -23,14 +23,14 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
-#include "ui/desktop_companions.h"
-#include "ui/background_watch.h"
-#include "ui/history_view.h"
-#include "ui/main_window.h"
-#include "ui/preferences.h"
-#include "ui/startup.h"
-#include "ui/tray_icon.h"
-#include "ui/watch_activity.h"
+#include "ui/program/desktop_companions.h"
+#include "ui/session/background_watch.h"
+#include "ui/history/history_view.h"
+#include "ui/form/main_window.h"
+#include "ui/desktop/preferences.h"
+#include "ui/program/startup.h"
+#include "ui/desktop/tray_icon.h"
+#include "ui/session/watch_activity.h"
 
 using umbra::test::Find;
 using umbra::test::Lines;
@@ -261,18 +261,16 @@ class DesktopCompanionsTest : public QObject {
 
   void Start(const std::string& numbers) {
     umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::StartWindows(*answers_);
+    QVERIFY(windows_ != nullptr);
     companions_ = std::make_unique<DesktopCompanions>(*windows_, Preferences(PreferencesPath()),
                                                       DesktopCompanions::TrayPolicy::Always);
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
-    windows_->Form1().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&windows_->Form1()));
   }
 
   umbra::ui::TrayIcon& Tray() { return *companions_->Tray(); }
 
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(windows_->Form1(), button)); }
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(windows_->Form1())); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
 
   std::optional<umbra::test::TempWorkingDir> dir_;
   std::optional<ScriptedHttpServer> server_;

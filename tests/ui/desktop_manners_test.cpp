@@ -9,9 +9,9 @@
 #include <QTranslator>
 
 #include "tests/ui/gui_test_support.h"
-#include "ui/qt_translations.h"
-#include "ui/startup.h"
-#include "ui/window_placement.h"
+#include "ui/desktop/qt_translations.h"
+#include "ui/program/startup.h"
+#include "ui/desktop/window_placement.h"
 
 class DesktopMannersTest : public QObject {
   Q_OBJECT

@@ -12,12 +12,12 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
-#include "ui/desktop_companions.h"
-#include "ui/background_watch.h"
-#include "ui/main_window.h"
-#include "ui/notifier.h"
-#include "ui/preferences.h"
-#include "ui/startup.h"
+#include "ui/program/desktop_companions.h"
+#include "ui/session/background_watch.h"
+#include "ui/form/main_window.h"
+#include "ui/desktop/notifier.h"
+#include "ui/desktop/preferences.h"
+#include "ui/program/startup.h"
 
 using umbra::test::Find;
 using umbra::test::Lines;
@@ -162,15 +162,13 @@ class DesktopNotificationsTest : public QObject {
 
   void Start() {
     umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::StartWindows(*answers_);
+    QVERIFY(windows_ != nullptr);
     companions_ = std::make_unique<umbra::ui::DesktopCompanions>(*windows_, umbra::ui::Preferences(PreferencesPath()));
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
-    windows_->Form1().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&windows_->Form1()));
   }
 
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(windows_->Form1(), button)); }
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(windows_->Form1())); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
 
   // Long enough for a notification the program should not send to arrive.
   static void Settle() { QTest::qWait(300); }

@@ -24,12 +24,12 @@
 
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/bit_btn.h"
-#include "ui/list_box.h"
-#include "ui/main_window.h"
-#include "ui/notice_window.h"
-#include "ui/startup.h"
-#include "ui/web_client_window.h"
+#include "ui/form/bit_btn.h"
+#include "ui/form/list_box.h"
+#include "ui/form/main_window.h"
+#include "ui/form/notice_window.h"
+#include "ui/program/startup.h"
+#include "ui/form/web_client_window.h"
 
 using umbra::test::Find;
 using umbra::ui::ProgramWindows;
@@ -173,7 +173,7 @@ class FormLayoutTest : public QObject {
  private slots:
   void init() {
     dir_.emplace();
-    windows_ = std::make_unique<ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
   }
   void cleanup() {
     windows_.reset();

@@ -9,8 +9,9 @@
 
 #include "settings/settings.h"
 #include "tests/support/temp_working_dir.h"
-#include "ui/background_watch.h"
-#include "ui/notice_window.h"
+#include "ui/form/main_window.h"
+#include "ui/session/watch_session.h"
+#include "ui/form/notice_window.h"
 #include "base/gbk.h"
 
 namespace umbra::test {
@@ -96,18 +97,36 @@ QStringList Lines(QObject& window, const char* listName) {
   return lines;
 }
 
-bool ScanSettled(QObject& form1) {
-  auto* watch = Find<ui::BackgroundWatch>(form1, "BackgroundWatch");
-  return QTest::qWaitFor([watch] { return !watch->Busy(); }, 30000);
+std::unique_ptr<ui::ProgramWindows> MakeWindows() {
+  auto windows = std::make_unique<ui::ProgramWindows>();
+  windows->LoadPages();
+  return windows;
 }
 
-bool ClickAndSettle(QObject& form1, const char* buttonName) {
-  QTest::mouseClick(Find<QPushButton>(form1, buttonName), Qt::LeftButton);
-  return ScanSettled(form1);
+std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers) {
+  auto windows = MakeWindows();
+  answers.AnswerNotice(windows->Form3(), "Button1");
+  windows->Form1().show();
+  if (!QTest::qWaitForWindowExposed(&windows->Form1())) {
+    QTest::qFail("the main window never came on screen", __FILE__, __LINE__);
+    return nullptr;
+  }
+  return windows;
 }
 
-bool TickAndSettle(QObject& form1) {
-  return QMetaObject::invokeMethod(Find<QTimer>(form1, "ScanUpDate"), "timeout") && ScanSettled(form1);
+bool ScanSettled(ui::ProgramWindows& windows) {
+  ui::BackgroundWatch& watch = windows.Session().Watch();
+  return QTest::qWaitFor([&watch] { return !watch.Busy(); }, 30000);
+}
+
+bool ClickAndSettle(ui::ProgramWindows& windows, const char* buttonName) {
+  QTest::mouseClick(Find<QPushButton>(windows.Form1(), buttonName), Qt::LeftButton);
+  return ScanSettled(windows);
+}
+
+bool TickAndSettle(ui::ProgramWindows& windows) {
+  return QMetaObject::invokeMethod(Find<QTimer>(windows.Form1(), "ScanUpDate"), "timeout") &&
+         ScanSettled(windows);
 }
 
 }  // namespace umbra::test

@@ -8,12 +8,13 @@
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/message_box.h"
-#include "ui/startup.h"
+#include "ui/program/application.h"
+#include "ui/form/message_box.h"
+#include "ui/program/startup.h"
 
 namespace umbra::ui {
 class TForm3;
@@ -91,13 +92,23 @@ Widget* Find(QObject& window, const char* name) {
 // The texts of a list's lines.
 QStringList Lines(QObject& window, const char* listName);
 
+// The program's windows as it makes them at start-up, with their pages
+// asked for as the program asks once its main window has painted.
+std::unique_ptr<ui::ProgramWindows> MakeWindows();
+
+// The program's windows as it makes them at start-up (with the settings file
+// already in the working directory), the notice window answered with
+// "我已点击" from now on, and the main window shown. Null, with the test
+// failed, when the main window never comes on screen.
+std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers);
+
 // Each scan runs on a thread of its own, and its changes reach the window
 // once it is done. These wait up to 30 s for that and say whether it came:
 // after nothing but a look at whether a scan is out, after a click on one of
 // the main window's buttons, or after one tick of its refresh timer
 // (ScanUpDate), delivered as the timer delivers it.
-[[nodiscard]] bool ScanSettled(QObject& form1);
-[[nodiscard]] bool ClickAndSettle(QObject& form1, const char* buttonName);
-[[nodiscard]] bool TickAndSettle(QObject& form1);
+[[nodiscard]] bool ScanSettled(ui::ProgramWindows& windows);
+[[nodiscard]] bool ClickAndSettle(ui::ProgramWindows& windows, const char* buttonName);
+[[nodiscard]] bool TickAndSettle(ui::ProgramWindows& windows);
 
 }  // namespace umbra::test

@@ -15,9 +15,9 @@
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/history_heatmap.h"
-#include "ui/history_timeline.h"
-#include "ui/history_view.h"
+#include "ui/history/history_heatmap.h"
+#include "ui/history/history_timeline.h"
+#include "ui/history/history_view.h"
 
 using umbra::test::Find;
 

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "tests/ui/gui_test_support.h"
-#include "ui/list_box.h"
+#include "ui/form/list_box.h"
 
 using umbra::ui::TListBox;
 

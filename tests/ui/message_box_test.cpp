@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "tests/ui/gui_test_support.h"
-#include "ui/error_display.h"
-#include "ui/message_box.h"
+#include "ui/form/error_display.h"
+#include "ui/form/message_box.h"
 #include "base/gbk.h"
 #include "watch/integer_text.h"
 

@@ -17,9 +17,9 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/main_window.h"
-#include "ui/notice_window.h"
-#include "ui/startup.h"
+#include "ui/form/main_window.h"
+#include "ui/form/notice_window.h"
+#include "ui/program/startup.h"
 #include "base/gbk.h"
 
 using umbra::test::Find;
@@ -74,7 +74,7 @@ class ProgramLifecycleTest : public QObject {
     QFETCH(QString, refreshTime);
     if (!file.isNull()) umbra::test::WriteFileBytes("Config.ini", umbra::Utf8ToGbk(file.toStdString()));
 
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
 
     QCOMPARE(Find<QLineEdit>(Form1(), "QQhaoma")->text(), numbers);
     auto* jiange = Find<QComboBox>(Form1(), "jiange");
@@ -150,7 +150,7 @@ class ProgramLifecycleTest : public QObject {
   void ignoreEndsTheProgramWithoutAScan() {
     umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
     server_->ReplyOkToEveryRequest("1=1;2=0;");
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
     answers_->AnswerNotice(windows_->Form3(), "Button2");
     Type(Find<QLineEdit>(Form1(), "QQhaoma"), "333");
 
@@ -222,7 +222,7 @@ class ProgramLifecycleTest : public QObject {
 
   void Start() {
     umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
     Form1().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form1()));
   }

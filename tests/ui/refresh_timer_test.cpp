@@ -1,4 +1,4 @@
-// The refresh timer ScanUpDate keeps the timer component's rules over a
+// The watch's refresh timer keeps the timer component's rules over a
 // QTimer, whose own rules differ: a QTimer with interval 0 fires at every
 // turn of the event loop, and it has no enabled flag apart from running.
 
@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "tests/ui/gui_test_support.h"
-#include "ui/refresh_timer.h"
+#include "ui/session/refresh_timer.h"
 #include "watch/refresh_period.h"
 
 using umbra::ui::QtRefreshTimer;
@@ -16,10 +16,8 @@ class RefreshTimerTest : public QObject {
 
  private slots:
   void startsDisabledWithItsDesignInterval() {
-    QObject owner;
-    QtRefreshTimer timer(owner);
-    QCOMPARE(timer.Timer().objectName(), QStringLiteral("ScanUpDate"));
-    QCOMPARE(timer.Timer().parent(), &owner);
+    QTimer windowTimer;
+    QtRefreshTimer timer(windowTimer);
     QVERIFY(!timer.Enabled());
     QCOMPARE(timer.Interval(), 100u);
     QVERIFY(!timer.Timer().isActive());
@@ -48,8 +46,8 @@ class RefreshTimerTest : public QObject {
     QFETCH(QStringList, steps);
     QFETCH(bool, running);
     QFETCH(int, interval);
-    QObject owner;
-    QtRefreshTimer timer(owner);
+    QTimer windowTimer;
+    QtRefreshTimer timer(windowTimer);
     for (const QString& step : steps) {
       if (step == "on") timer.SetEnabled(true);
       else if (step == "off") timer.SetEnabled(false);
@@ -60,8 +58,8 @@ class RefreshTimerTest : public QObject {
   }
 
   void longestPeriodIsServedAsIs() {
-    QObject owner;
-    QtRefreshTimer timer(owner);
+    QTimer windowTimer;
+    QtRefreshTimer timer(windowTimer);
     timer.SetInterval(umbra::kLongestRefreshPeriodMs);
     timer.SetEnabled(true);
     QVERIFY(timer.Timer().isActive());
@@ -69,8 +67,8 @@ class RefreshTimerTest : public QObject {
   }
 
   void periodsBeyondTheTimersReachAreHeldToTheLongest() {
-    QObject owner;
-    QtRefreshTimer timer(owner);
+    QTimer windowTimer;
+    QtRefreshTimer timer(windowTimer);
     timer.SetEnabled(true);
     timer.SetInterval(0xFFFFFFFFu);
     QCOMPARE(timer.Interval(), 0xFFFFFFFFu);

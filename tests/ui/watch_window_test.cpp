@@ -21,10 +21,10 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/background_watch.h"
-#include "ui/history_viewer.h"
-#include "ui/main_window.h"
-#include "ui/startup.h"
+#include "ui/session/background_watch.h"
+#include "ui/history/history_viewer.h"
+#include "ui/form/main_window.h"
+#include "ui/program/startup.h"
 #include "base/gbk.h"
 #include "watch/refresh_period.h"
 
@@ -415,17 +415,15 @@ class WatchWindowTest : public QObject {
   // The program as it starts with these settings, against the test server.
   void Start(const std::string& numbers, const std::string& refreshTime) {
     umbra::test::WriteSettingsFile(numbers, refreshTime, server_->BaseUrl());
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
-    Form1().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Form1()));
+    windows_ = umbra::test::StartWindows(*answers_);
+    QVERIFY(windows_ != nullptr);
   }
 
   // A click, and whatever scan it started run to its end.
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(Form1(), button)); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
 
   // Waits until no scan is out and the changes of the last one are made.
-  void Settle() { QVERIFY(umbra::test::ScanSettled(Form1())); }
+  void Settle() { QVERIFY(umbra::test::ScanSettled(*windows_)); }
 
   // Replaces a field's text by typing.
   void Type(const char* field, const QString& text) {
@@ -440,7 +438,7 @@ class WatchWindowTest : public QObject {
 
   // One tick of ScanUpDate, delivered as the timer delivers it, and its
   // scan run to its end.
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(Form1())); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
 
   // A double-click on a line of the list, or below its lines (row -1).
   void DoubleClick(const QString& listName, int row) {

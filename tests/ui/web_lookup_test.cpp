@@ -20,12 +20,12 @@
 
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/browser_navigation.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
-#include "ui/startup.h"
-#include "ui/web_client_window.h"
-#include "ui/web_services.h"
+#include "ui/form/browser_navigation.h"
+#include "ui/form/main_window.h"
+#include "ui/form/message_box.h"
+#include "ui/program/startup.h"
+#include "ui/form/web_client_window.h"
+#include "ui/form/web_services.h"
 
 using umbra::test::Find;
 using umbra::test::ModalAnswers;
@@ -85,7 +85,7 @@ class WebLookupTest : public QObject {
   void init() {
     dir_.emplace();
     answers_.emplace();
-    windows_ = std::make_unique<umbra::ui::ProgramWindows>();
+    windows_ = umbra::test::MakeWindows();
   }
   void cleanup() {
     windows_.reset();
@@ -179,18 +179,18 @@ class WebLookupTest : public QObject {
     QFETCH(QString, browser);
     QFETCH(Address, address);
     ShowMainWindow();
-    Form1().Edit1->setText(number);
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(number);
 
     Click(button);
 
-    for (QWebEngineView* view : {Form1().WebBrowser1, Form1().WebBrowser3}) {
+    for (QWebEngineView* view : {umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser1"), umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")}) {
       if (view->objectName() == browser) {
         CompareAddress(Requested(*view), address);
       } else {
         QVERIFY2(Untouched(*view), qPrintable(view->objectName()));
       }
     }
-    QCOMPARE(Form1().Edit1->text(), number);
+    QCOMPARE(umbra::test::Find<QLineEdit>(Form1(), "Edit1")->text(), number);
     QVERIFY(answers_->Events().isEmpty());
     QVERIFY(!windows_->Form4().isVisible());
   }
@@ -198,16 +198,16 @@ class WebLookupTest : public QObject {
   // Each browser keeps its last page until the next page for that browser.
   void nextPageReplacesOnlyItsOwnBrowsersPage() {
     ShowMainWindow();
-    QWebEngineView& main = *Form1().WebBrowser1;
-    QWebEngineView& lookup = *Form1().WebBrowser3;
+    QWebEngineView& main = *umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser1");
+    QWebEngineView& lookup = *umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3");
     QSignalSpy mainLoaded(&main, &QWebEngineView::loadFinished);
     QSignalSpy lookupLoaded(&lookup, &QWebEngineView::loadFinished);
     const Address space{WebService::PersonalSpace, "/222/infocenter", QString(), QString()};
 
-    Form1().Edit1->setText(QStringLiteral("111"));
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(QStringLiteral("111"));
     Click("XPButton3");
     QTRY_COMPARE_WITH_TIMEOUT(lookupLoaded.size(), 1, 60000);
-    Form1().Edit1->setText(QStringLiteral("222"));
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(QStringLiteral("222"));
     Click("XPButton5");
     QTRY_COMPARE_WITH_TIMEOUT(lookupLoaded.size(), 2, 60000);
     CompareAddress(lookup.url(), space);
@@ -267,8 +267,8 @@ class WebLookupTest : public QObject {
     QCOMPARE(shown[0].buttons, buttons);
     QCOMPARE(shown[0].owner, &Form1());
     QVERIFY(modalOverMainWindow);
-    QVERIFY(Untouched(*Form1().WebBrowser1));
-    QVERIFY(Untouched(*Form1().WebBrowser3));
+    QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser1")));
+    QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")));
     QVERIFY(!windows_->Form4().isVisible());
   }
 
@@ -278,18 +278,18 @@ class WebLookupTest : public QObject {
     umbra::ui::TForm4& form = windows_->Form4();
     QVERIFY(!form.isVisible());
     QVERIFY(form.windowState().testFlag(Qt::WindowMaximized));
-    const QUrl requested = Requested(*form.WebBrowser1);
+    const QUrl requested = Requested(*umbra::test::Find<QWebEngineView>(form, "WebBrowser1"));
     QCOMPARE(requested.scheme(), QStringLiteral("http"));
     QCOMPARE(requested.host(), Host(WebService::WebClient));
     QCOMPARE(requested.path(), QStringLiteral("/"));  // the bare host, as the engine writes it
     QVERIFY(!requested.hasQuery());
     // The main window's browser of the same name is another control.
-    QVERIFY(Untouched(*Form1().WebBrowser1));
+    QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser1")));
   }
 
   void webClientWindowShowsModelessAndKeepsItsPage() {
     umbra::ui::TForm4& form = windows_->Form4();
-    QWebEngineView& browser = *form.WebBrowser1;
+    QWebEngineView& browser = *umbra::test::Find<QWebEngineView>(form, "WebBrowser1");
     // The load started at start-up is reported from the event loop, which
     // has not run yet.
     QSignalSpy started(&browser, &QWebEngineView::loadStarted);
@@ -306,9 +306,9 @@ class WebLookupTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Modeless: the main window takes input while the window is up.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    Form1().Edit1->setText(QStringLiteral("12345"));
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(QStringLiteral("12345"));
     Click("XPButton6");
-    CompareAddress(Requested(*Form1().WebBrowser3),
+    CompareAddress(Requested(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")),
                    {WebService::QuestionAnswer, "/z/12345", QString(), QString()});
 
     // Shown again while up: to the front, nothing else.
@@ -341,7 +341,7 @@ class WebLookupTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(753, 446), 60000);
     QCOMPARE(form.minimumSize(), QSize(753, 446));
     QCOMPARE(form.maximumSize(), QSize(753, 446));
-    QCOMPARE(form.WebBrowser1->geometry(), QRect(0, 0, 753, 446));
+    QCOMPARE(umbra::test::Find<QWebEngineView>(form, "WebBrowser1")->geometry(), QRect(0, 0, 753, 446));
   }
 
   // The engine drops an address longer than it takes without a word; the
@@ -356,12 +356,12 @@ class WebLookupTest : public QObject {
     const qsizetype head = QStringLiteral("http://%1/z/").arg(Host(WebService::QuestionAnswer)).size();
     const QString number(umbra::ui::kLongestAddress - head + extra, QLatin1Char('7'));
     ShowMainWindow();
-    Form1().Edit1->setText(number);
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(number);
 
     Click("XPButton6");
 
     if (extra == 0) {
-      QCOMPARE(Requested(*Form1().WebBrowser3).toEncoded().size(), umbra::ui::kLongestAddress);
+      QCOMPARE(Requested(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")).toEncoded().size(), umbra::ui::kLongestAddress);
       QVERIFY(answers_->Events().isEmpty());
       return;
     }
@@ -374,13 +374,13 @@ class WebLookupTest : public QObject {
     QCOMPARE(box.caption, QStringLiteral("QQ2011Umbrascope"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(Untouched(*Form1().WebBrowser3));
-    QCOMPARE(Form1().Edit1->text(), number);
+    QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")));
+    QCOMPARE(umbra::test::Find<QLineEdit>(Form1(), "Edit1")->text(), number);
 
     // The program goes on: the next lookup loads.
-    Form1().Edit1->setText(QStringLiteral("12345"));
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(QStringLiteral("12345"));
     Click("XPButton6");
-    CompareAddress(Requested(*Form1().WebBrowser3),
+    CompareAddress(Requested(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")),
                    {WebService::QuestionAnswer, "/z/12345", QString(), QString()});
     QCOMPARE(answers_->Events().size(), 1);
   }
@@ -390,9 +390,9 @@ class WebLookupTest : public QObject {
   // page for one.
   void invalidAddressIsAnErrorAndLeavesTheBrowser() {
     ShowMainWindow();
-    QWebEngineView& browser = *Form1().WebBrowser3;
+    QWebEngineView& browser = *umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3");
     QSignalSpy loaded(&browser, &QWebEngineView::loadFinished);
-    Form1().Edit1->setText(QStringLiteral("12345"));
+    umbra::test::Find<QLineEdit>(Form1(), "Edit1")->setText(QStringLiteral("12345"));
     Click("XPButton6");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
     const QUrl page = browser.url();

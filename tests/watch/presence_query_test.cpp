@@ -22,11 +22,12 @@ TEST(PresenceQuery, TargetEndsEveryNumberWithAColon) {
   EXPECT_EQ(PresenceQueryTarget(Rows({" 1"})), "/getonline?Type=1& 1:");
 }
 
-TEST(PresenceQuery, UrlJoinsBaseAndTarget) {
-  EXPECT_EQ(PresenceQueryUrl("http://127.0.0.1:8080", Rows({"1"})),
-            "http://127.0.0.1:8080/getonline?Type=1&1:");
-  EXPECT_EQ(PresenceQueryUrl("http://example.test/", Rows({"1"})),
-            "http://example.test/getonline?Type=1&1:");
+TEST(PresenceQuery, UrlJoinsBaseAndTargetInPlaceOfWhatTheBufferHeld) {
+  std::string url = "http://left.over/getonline?Type=1&9:8:7:6:5:4:3:2:1:";
+  WritePresenceQueryUrl(url, "http://127.0.0.1:8080", Rows({"1"}));
+  EXPECT_EQ(url, "http://127.0.0.1:8080/getonline?Type=1&1:");
+  WritePresenceQueryUrl(url, "http://example.test/", Rows({"1", "2"}));
+  EXPECT_EQ(url, "http://example.test/getonline?Type=1&1:2:");
 }
 
 struct ReplyCase {

@@ -1,6 +1,7 @@
 // The watch run over a recording and played back later must leave the view,
 // the timer and the files exactly as the watch run straight onto them does:
 // the same calls in the same order, the same texts, the same escaped error.
+// So must the watch run through a view that only passes the calls on.
 
 #include "watch/recorded_view.h"
 
@@ -16,6 +17,7 @@
 #include "base/gbk.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "watch/forwarding_watch_view.h"
 #include "watch/watch_cycle.h"
 
 namespace umbra {
@@ -117,13 +119,19 @@ std::string Run(WatchCycle& watch, Call call) {
   return {};
 }
 
-Outcome RunStraight(const Case& c) {
+// What the watch talks to: the view itself, or a ForwardingWatchView in
+// front of it.
+enum class Front { View, Forwarding };
+
+Outcome RunStraight(const Case& c, Front front = Front::View) {
   test::TempWorkingDir dir;
   ScriptedHttpServer server(c.replies);
   TranscriptView view;
+  ForwardingWatchView forwarding(view);
   FixedClock clock;
   net::HttpClient http{std::chrono::seconds(5)};
-  WatchCycle watch(view, view, clock, http, server.BaseUrl());
+  WatchCycle watch(front == Front::Forwarding ? static_cast<WatchView&>(forwarding) : view, view, clock, http,
+                   server.BaseUrl());
   Outcome outcome;
   for (const Step& step : c.steps) {
     if (step.edit) step.edit(view);
@@ -200,6 +208,14 @@ TEST_P(RecordedViewTest, ReplayMatchesTheWatchRunStraight) {
     EXPECT_EQ(recorded.files, straight.files);
   }
   EXPECT_FALSE(straight.calls.empty());
+}
+
+TEST_P(RecordedViewTest, AForwardingViewPassesEveryCallOnUnchanged) {
+  const Outcome straight = RunStraight(GetParam());
+  const Outcome forwarded = RunStraight(GetParam(), Front::Forwarding);
+  EXPECT_EQ(forwarded.calls, straight.calls);
+  EXPECT_EQ(forwarded.escaped, straight.escaped);
+  EXPECT_EQ(forwarded.files, straight.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "base/gbk.h"
-#include "watch/history_sessions.h"
+#include "history/history_sessions.h"
 
 namespace umbra::history_cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "watch/history_reader.h"
+#include "history/history_reader.h"
 
 namespace umbra::history_cli {
 

@@ -11,9 +11,9 @@
 #include "base/program_arguments.h"
 #include "tools/history_cli/command_line.h"
 #include "tools/history_cli/history_listing.h"
-#include "watch/history_csv.h"
-#include "watch/history_reader.h"
-#include "watch/history_sessions.h"
+#include "history/history_csv.h"
+#include "history/history_reader.h"
+#include "history/history_sessions.h"
 
 namespace {
 

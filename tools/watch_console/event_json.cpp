@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/gbk.h"
-#include "watch/iso_date_time.h"
+#include "history/iso_date_time.h"
 
 namespace umbra::console {
 

@@ -3,61 +3,119 @@
 
 #include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "base/quit_signals.h"
+#include "base/wait_canceller.h"
 #include "net/http_client.h"
 #include "settings/settings.h"
 #include "tools/watch_console/command_line.h"
 #include "tools/watch_console/console_timer.h"
 #include "tools/watch_console/console_view.h"
-#include "tools/watch_console/stop_requests.h"
 #include "watch/date_time_text.h"
 #include "base/console_output.h"
 #include "base/gbk.h"
 #include "base/program_arguments.h"
+#include "watch/forwarding_watch_view.h"
 #include "watch/presence_query.h"
 #include "watch/watch_cycle.h"
 
 namespace {
 
 using umbra::console::ConsoleTimer;
-using umbra::console::StopRequests;
 
 constexpr int kScanFailed = 1;
 constexpr int kMessageShown = 2;
 
-// The console's view, less the failure line of an exchange that a stop
-// request cancelled: the user asked the watch to end, nothing failed.
-class QuietWhenCancelled final : public umbra::WatchView {
+// SIGINT and SIGTERM, watched on a thread of their own for the whole run: a
+// signal during a scan cancels its exchange at once instead of waiting for
+// the server, and the main loop sees it as soon as the scan returns or while
+// it waits for the next tick.
+class StopSignals {
  public:
-  explicit QuietWhenCancelled(umbra::WatchView& view)
-      : view_(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
+  // `signals` must catch them from before the watch starts: one that comes
+  // earlier waits there and ends the run just the same.
+  StopSignals(umbra::os::QuitSignals& signals, umbra::net::HttpClient& http)
+      : signals_(signals), http_(http), watcher_([this] { Watch(); }) {}
 
-  std::string NumbersText() override { return view_.NumbersText(); }
-  std::string RefreshText() override { return view_.RefreshText(); }
-  void ClearList(umbra::WatchList list) override { view_.ClearList(list); }
-  void AppendAndSelect(umbra::WatchList list, std::string_view line) override { view_.AppendAndSelect(list, line); }
-  void AppendEvent(const umbra::EventLine& line) override {
-    if (line.kind == umbra::EventLine::Kind::Failure && line.message == cancelled_) return;
-    view_.AppendEvent(line);
+  ~StopSignals() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    ended_.Cancel();
+    watcher_.join();
   }
-  void ShowMessage(const std::string& text) override { view_.ShowMessage(text); }
-  void SetQueryEnabled(bool enabled) override { view_.SetQueryEnabled(enabled); }
-  void SetStopEnabled(bool enabled) override { view_.SetStopEnabled(enabled); }
+
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  bool Came() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return came_;
+  }
+
+  // Waits until `due` (for ever without one). Returns true when a signal
+  // has come.
+  bool WaitUntil(std::optional<ConsoleTimer::Clock::time_point> due) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (due) {
+      changed_.wait_until(lock, *due, [this] { return came_; });
+    } else {
+      changed_.wait(lock, [this] { return came_; });
+    }
+    return came_;
+  }
 
  private:
-  umbra::WatchView& view_;
+  void Watch() {
+    if (!signals_.Wait(ended_)) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (ending_) return;
+    came_ = true;
+    http_.Cancel();
+    changed_.notify_all();
+  }
+
+  umbra::os::QuitSignals& signals_;
+  umbra::net::HttpClient& http_;
+  umbra::os::WaitCanceller ended_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool came_ = false;
+  bool ending_ = false;
+  std::thread watcher_;  // last: it starts with everything above in place
+};
+
+// The console's view, less the failure line of an exchange that a stop
+// signal cancelled: the user asked the watch to end, nothing failed.
+class QuietWhenCancelled final : public umbra::ForwardingWatchView {
+ public:
+  explicit QuietWhenCancelled(umbra::WatchView& view)
+      : ForwardingWatchView(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
+
+  void AppendEvent(const umbra::EventLine& line) override {
+    if (line.kind == umbra::EventLine::Kind::Failure && line.message == cancelled_) return;
+    ForwardingWatchView::AppendEvent(line);
+  }
+
+ private:
   const std::string cancelled_;
 };
 
 int Run(const umbra::console::CommandLine& line) {
-  StopRequests::PrepareProcess();  // before any thread starts
+  // Caught from the start, so that a signal that comes while the settings
+  // are read ends the run as cleanly as one during the watch.
+  umbra::os::QuitSignals stopSignals({umbra::os::QuitSignal::Interrupt, umbra::os::QuitSignal::Terminate});
 
   umbra::settings::Settings settings = umbra::settings::LoadSettings();
   if (line.numbers) settings.numbers = umbra::Utf8ToGbk(*line.numbers);
@@ -75,11 +133,11 @@ int Run(const umbra::console::CommandLine& line) {
   umbra::SystemClock clock;
   umbra::net::HttpClient http;
   umbra::WatchCycle watch(view, timer, clock, http, endpoint);
-  StopRequests stop(http);
+  StopSignals stop(stopSignals, http);
 
   watch.Start();
-  // A stop request ends the run the same way whenever it comes, even in the
-  // only scan of --once.
+  // A signal ends the run the same way whenever it comes, even in the only
+  // scan of --once.
   if (stop.Came()) {
     watch.Stop();
     return 0;

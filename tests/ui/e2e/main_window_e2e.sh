@@ -12,11 +12,6 @@
 set -euo pipefail
 
 program=$(realpath "$1") sim=$(realpath "$2") grab=$(realpath "$3") artifacts=$(realpath -m "$4")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/umbrascope-e2e-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
 
 start_display

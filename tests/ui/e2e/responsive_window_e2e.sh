@@ -4,7 +4,7 @@
 # 5 s; from right after Query until the scan's changes have been made, a
 # window-manager ping (_NET_WM_PING) goes to the main window every 10 ms, and
 # every one must be answered within 100 ms. Then a close from the title bar,
-# sent during a second scan, must end the program right after that scan.
+# sent during a second scan, must end the program without waiting for it.
 # Keeps a screenshot of the window while the scan is out.
 #
 #   responsive_window_e2e.sh <umbrascope> <presence-sim> <screen-grab> <wm-ping> <artifact-dir>
@@ -15,12 +15,7 @@ set -euo pipefail
 
 program=$(realpath "$1") sim=$(realpath "$2") grab=$(realpath "$3") artifacts=$(realpath -m "$5")
 ping_tool=$(realpath -m "$4")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 [ -x "$ping_tool" ] || { echo "SKIP: the ping tool was not built (libxcb1-dev missing)"; exit 77; }
-mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/umbrascope-e2e-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
 
 delay=5
@@ -52,13 +47,11 @@ cat "$work/ping.txt"
 [ "$ping_status" -eq 0 ] || fail "the window did not answer every ping within 100 ms"
 "$grab" "$artifacts/scan-applied.png" "$(main)" || fail "no screenshot"
 
-# The second scan is out by now: close the window. The close waits for the
-# scan, then saves the settings and ends the program.
+# The second scan is out by now: close the window. The close gives the scan
+# up, saves the settings and ends the program long before the reply.
 closed=$(date +%s.%N)
 "$ping_tool" --close "$(main)"
-sleep 1
-kill -0 "$program_pid" 2>/dev/null || fail "the close did not wait for the scan"
-expect_program_ends $((delay + 10))
+expect_program_ends $((delay - 2))
 grep -q $'^QQ\xBA\xC5\xC2\xEB=100001,' "$work/Config.ini" || fail "the numbers were not saved"
 echo "query at $queried, close at $closed, ended $(date +%s.%N)"
 echo "PASS"

@@ -1,6 +1,21 @@
 # Shared by the end-to-end scripts: a virtual X display of their own,
 # presence-sim, the program, and the ways a user's hands reach them. Source
-# it after setting `work` (a scratch directory) and `artifacts`.
+# it, under `set -euo pipefail`, after setting `artifacts`; it skips the
+# test (exit 77) when Xvfb or xdotool is missing, makes `artifacts` and a
+# scratch directory, `work`, removed at the end.
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+mkdir -p "$artifacts"
+work=$(mktemp -d /tmp/umbrascope-e2e-XXXXXX)
+
+# The window names the tools look for are Chinese ("设置", "提示"), and xdotool
+# matches them only in a UTF-8 locale: a login that sets no LANG leaves the
+# POSIX locale, where "设置" matches nothing. The tools get C.UTF-8; the
+# program gets the caller's own locale (start_program), as a user starts it.
+caller_lc_all_set=${LC_ALL+set} caller_lc_all=${LC_ALL-}
+export LC_ALL=C.UTF-8
 
 xvfb_pid="" sim_pid="" program_pid=""
 cleanup() {
@@ -57,9 +72,14 @@ write_settings() {
 
 main_title="VE2013QQUmbrascope6.9"
 
-# The program in the scratch directory; waits for its main window.
+# The program in the scratch directory, in the caller's locale; waits for its
+# main window.
 start_program() {
-  (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
+  (
+    cd "$work"
+    if [ -n "$caller_lc_all_set" ]; then export LC_ALL="$caller_lc_all"; else unset LC_ALL; fi
+    exec "$program"
+  ) >"$work/program.log" 2>&1 &
   program_pid=$!
   wait_for 60 has_window "$main_title" || fail "the main window did not come up"
   sleep 3  # the browsers set up and the banner paints

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/form/form_description.h"
+
+namespace umbra::ui {
+
+// The main window TForm1 and its controls.
+const FormDescription& MainWindowForm();
+
+}  // namespace umbra::ui

@@ -1,0 +1,95 @@
+#include "ui/program/startup.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <cstdlib>
+
+#include "base/environment_variables.h"
+#include "base/superuser.h"
+#include "ui/form/error_display.h"
+#include "ui/history/history_file_opener.h"
+#include "ui/program/after_first_paint.h"
+#include "ui/program/application.h"
+#include "ui/program/desktop_companions.h"
+#include "ui/program/quit_routes.h"
+#include "ui/form/main_window.h"
+#include "ui/session/watch_session.h"
+#include "ui/form/notice_window.h"
+#include "ui/form/web_client_window.h"
+#include "ui/desktop/window_placement.h"
+
+namespace umbra::ui {
+
+void PrepareProcessEnvironment() {
+  if (os::RunsAsSuperuser()) os::SetEnvironmentVariableTo("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QuietBrowserLogs();
+  // The browsers draw with OpenGL contexts shared across windows; Qt needs
+  // to know before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void QuietBrowserLogs() {
+  // The browser engine reports its own troubles (drawing without a GPU,
+  // the pages' scripts) on the terminal; they mean nothing to the user,
+  // who can still ask for them.
+  const char* wanted = std::getenv(kBrowserLogVariable);
+  if (wanted != nullptr && *wanted != '\0' && std::string_view(wanted) != "0") return;
+  std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") != nullptr
+                          ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                          : "";
+  if (flags.find("--log-level") == std::string::npos) {
+    flags += flags.empty() ? "--log-level=3" : " --log-level=3";  // fatal errors only
+    os::SetEnvironmentVariableTo("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+  }
+  QLoggingCategory::setFilterRules(QStringLiteral("js=false\nqt.webenginecontext=false"));
+}
+
+ProgramWindows::ProgramWindows()
+    : form1_(std::make_unique<TForm1>()),
+      form3_(std::make_unique<TForm3>(*form1_)),
+      form4_(std::make_unique<TForm4>()),
+      session_(std::make_unique<WatchSession>(*form1_, form1_->RefreshTimer(),
+                                              form1_->StoredEndpoint())) {
+  form1_->SetNoticeWindow(form3_.get());
+  form1_->SetWebClientWindow(form4_.get());
+  form1_->SetWatchControl(session_.get());
+  QObject::connect(form1_.get(), &TForm1::HistoryFileWanted, form1_.get(),
+                   [](const QByteArray& number) { RunHandler([&number] { OpenHistoryFile(number); }); });
+}
+
+void ProgramWindows::LoadPages() {
+  if (std::exchange(pagesLoaded_, true)) return;
+  form1_->LoadPages();
+  form3_->LoadPages();
+  form4_->LoadPages();
+}
+
+ProgramWindows::~ProgramWindows() {
+  // The window outlives the session that drives it, and drives nothing once
+  // the session has gone.
+  form1_->SetWatchControl(nullptr);
+  session_.reset();
+}
+
+int RunMessageLoop(ProgramWindows& windows) {
+  QObject::connect(&windows.Form1(), &TForm1::Closed, qApp, &QCoreApplication::quit);
+  PlaceWholeOnScreen(windows.Form1());
+  RunAfterFirstPaint(windows.Form1(), [&windows] { windows.LoadPages(); });
+  windows.Form1().show();
+  QCoreApplication::exec();
+  return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  PrepareProcessEnvironment();
+  Application application(argc, argv);
+  ProgramWindows windows;
+  DesktopCompanions companions(windows);
+  QuitRoutes quitRoutes(windows.Form1());
+  return RunMessageLoop(windows);
+}
+
+}  // namespace umbra::ui

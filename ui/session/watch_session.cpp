@@ -1,0 +1,35 @@
+#include "ui/session/watch_session.h"
+
+#include "watch/presence_query.h"
+
+namespace umbra::ui {
+
+WatchSession::WatchSession(WatchView& window, QTimer& refreshTimer, const std::string& endpoint,
+                           QObject* parent)
+    : QObject(parent),
+      view_(window, activity_),
+      timer_(refreshTimer),
+      watch_(view_, timer_, clock_, http_, endpoint.empty() ? kDefaultPresenceEndpoint : endpoint,
+             this) {
+  setObjectName(QStringLiteral("WatchSession"));
+  connect(&watch_, &BackgroundWatch::Applied, &activity_, &WatchActivity::ScanApplied);
+}
+
+WatchSession::~WatchSession() { watch_.Quit(); }
+
+void WatchSession::ReportingView::ClearList(WatchList list) {
+  ForwardingWatchView::ClearList(list);
+  activity_.ListCleared(list);
+}
+
+void WatchSession::ReportingView::AppendAndSelect(WatchList list, std::string_view line) {
+  ForwardingWatchView::AppendAndSelect(list, line);
+  activity_.NumberListed(list);
+}
+
+void WatchSession::ReportingView::AppendEvent(const EventLine& line) {
+  ForwardingWatchView::AppendEvent(line);
+  activity_.EventAppended(line);
+}
+
+}  // namespace umbra::ui
