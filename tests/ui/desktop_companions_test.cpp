@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -235,7 +235,7 @@ class DesktopCompanionsTest : public QObject {
     QApplication::sendEvent(box->viewport(), &menu);
 
     QTRY_VERIFY(companions_->History() != nullptr && companions_->History()->isVisible());
-    QCOMPARE(companions_->History()->ChosenNumber(), number);
+    QTRY_COMPARE(companions_->History()->ChosenNumber(), number);
     QCOMPARE(box->currentItem(), found[0]);
   }
 
@@ -244,12 +244,12 @@ class DesktopCompanionsTest : public QObject {
     server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
     ActionNamed(Tray().Menu(), QStringLiteral("历史记录…"))->trigger();
-    auto* table = Find<QTableWidget>(*companions_->History(), "NumberTable");
-    QTRY_COMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("在线"));
+    const QAbstractItemModel& table = *Find<QTableView>(*companions_->History(), "NumberTable")->model();
+    QTRY_COMPARE(table.rowCount(), 2);
+    QTRY_COMPARE(table.index(0, 1).data().toString(), QStringLiteral("在线"));
 
     Tick();
-    QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("离线"));
+    QTRY_COMPARE(table.index(0, 1).data().toString(), QStringLiteral("离线"));
   }
 
  private:

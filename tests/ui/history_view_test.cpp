@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 #include <optional>
@@ -32,9 +33,12 @@ void WriteHistory(const char* file, const std::string& lines) {
   umbra::test::WriteFileBytes(file, umbra::Utf8ToGbk(lines));
 }
 
-QStringList Row(QTableWidget& table, int row) {
+QStringList Row(QTableView& table, int row) {
   QStringList cells;
-  for (int column = 0; column < table.columnCount(); ++column) cells.push_back(table.item(row, column)->text());
+  const QAbstractItemModel& model = *table.model();
+  for (int column = 0; column < model.columnCount(); ++column) {
+    cells.push_back(model.index(row, column).data().toString());
+  }
   return cells;
 }
 
@@ -69,8 +73,8 @@ class HistoryViewTest : public QObject {
 
   void listsTheNumbersWithHistoryFilesAndTheirStates() {
     Open();
-    QTableWidget& table = Table();
-    QCOMPARE(table.rowCount(), 3);
+    QTableView& table = Table();
+    QCOMPARE(table.model()->rowCount(), 3);
     QCOMPARE(Row(table, 0), (QStringList{"888", "离线", "从未", "0分"}));
     QCOMPARE(Row(table, 1), (QStringList{"10001", "在线", "现在", "7小时30分"}));
     QCOMPARE(Row(table, 2), (QStringList{"10002", "离线", "2026-12-06 00:00", "15小时00分"}));
@@ -118,7 +122,9 @@ class HistoryViewTest : public QObject {
     file.write(QByteArray::fromStdString(umbra::Utf8ToGbk("2026/12/11 11:00:00-----隐身中!\r\n")));
     file.close();
 
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
     view_->Reload();
+    QVERIFY(loaded.wait(10000));
 
     QCOMPARE(view_->ChosenNumber(), QStringLiteral("10001"));
     QCOMPARE(Row(Table(), 1), (QStringList{"10001", "离线", "2026-12-11 11:00", "6小时30分"}));
@@ -126,7 +132,9 @@ class HistoryViewTest : public QObject {
 
   void presentingANumberWithoutHistorySaysSo() {
     Open();
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
     view_->Present("99999");
+    QVERIFY(loaded.wait(10000));
     QVERIFY(view_->isVisible());
     QCOMPARE(Find<QLabel>(*view_, "Status")->text(), QStringLiteral("99999 还没有历史记录"));
   }
@@ -134,7 +142,7 @@ class HistoryViewTest : public QObject {
   void emptyFolderShowsNoRows() {
     for (const char* file : {"10001.txt", "10002.txt", "888.txt"}) QVERIFY(QFile::remove(file));
     Open();
-    QCOMPARE(Table().rowCount(), 0);
+    QCOMPARE(Table().model()->rowCount(), 0);
     QCOMPARE(Find<QLabel>(*view_, "ChosenTitle")->text(), QStringLiteral("工作目录中还没有历史记录"));
     QVERIFY(Find<umbra::ui::HistoryTimeline>(*view_, "Timeline")->Days().empty());
   }
@@ -181,11 +189,14 @@ class HistoryViewTest : public QObject {
  private:
   void Open() {
     view_.emplace(QStringLiteral("."), nullptr, [this] { return now_; });
+    // The folder is read on a thread of its own from the start.
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(&*view_));
+    QVERIFY(loaded.count() > 0 || loaded.wait(10000));
   }
 
-  QTableWidget& Table() { return *Find<QTableWidget>(*view_, "NumberTable"); }
+  QTableView& Table() { return *Find<QTableView>(*view_, "NumberTable"); }
 
   std::optional<umbra::test::ScopedTimeZone> zone_;
   std::optional<umbra::test::TempWorkingDir> dir_;

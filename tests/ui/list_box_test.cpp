@@ -80,6 +80,25 @@ class ListBoxTest : public QObject {
     box.clear();
     QVERIFY(!box.SelectedOriginal());
   }
+
+  // A failure line holds its error's line break: one row in the list, the
+  // line's bytes kept as they are.
+  void lineBreaksShowAsBlanksOnOneRow_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << "Socket Error # 10061\r\nConnection refused."
+                           << "Socket Error # 10061 Connection refused.";
+    QTest::newRow("lone LF and CR") << "a\nb\rc" << "a b c";
+    QTest::newRow("none") << "2026/12/11 3:41:30-----111在线!" << "2026/12/11 3:41:30-----111在线!";
+  }
+  void lineBreaksShowAsBlanksOnOneRow() {
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    TListBox box;
+    box.AppendAndSelect(line, line.toUtf8());
+    QCOMPARE(box.item(0)->text(), shown);
+    QCOMPARE(*box.SelectedOriginal(), line.toUtf8());
+  }
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(ListBoxTest)

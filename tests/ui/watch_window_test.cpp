@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -329,7 +330,8 @@ class WatchWindowTest : public QObject {
 
     DoubleClick(list, 0);
 
-    QCOMPARE(opened.urls.size(), 1);
+    // The desktop is asked about its text application without waiting.
+    QTRY_COMPARE(opened.urls.size(), 1);
     QCOMPARE(opened.urls[0].toLocalFile(), QDir::current().absoluteFilePath(file));
     QCOMPARE(answers_->Boxes().size(), 1u);
     QVERIFY(Viewers().isEmpty());
@@ -361,9 +363,10 @@ class WatchWindowTest : public QObject {
 
     DoubleClick("ListBox1", 0);
 
+    QTRY_COMPARE(Viewers().size(), 1);
     QVERIFY(opened.urls.isEmpty());
-    QCOMPARE(Viewers().size(), 1);
     umbra::ui::HistoryViewer& viewer = *Viewers().front();
+    QCOMPARE(viewer.Path(), QDir::current().absoluteFilePath(QStringLiteral("111.txt")));
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("111.txt"));
     QVERIFY(viewer.Text().endsWith(first));
@@ -375,9 +378,33 @@ class WatchWindowTest : public QObject {
     QTRY_VERIFY(viewer.Text().endsWith(QStringLiteral("2026/12/11 08:00:00-----隐身中!\n")));
     QVERIFY(!viewer.Text().contains(QLatin1Char('\r')));
 
-    // The same number again: the same viewer, in front.
+    // The same number again: the same viewer, in front, once the desktop
+    // has answered.
     DoubleClick("ListBox1", 0);
+    QTest::qWait(500);
     QCOMPARE(Viewers().size(), 1);
+  }
+
+  // A FIFO where the history file should be is never opened: reading it
+  // would hold the window until some writer came. The user is told why
+  // nothing opens.
+  void doubleClickOnANumberWhoseFileIsNoRegularFileSaysSo() {
+    Start("111,222", "30");
+    server_->SetScript({ScriptedReply::Ok("1=1;2=0;")});
+    Click("Button1");
+    answers_->Clear();
+    QVERIFY(QFile::remove("111.txt"));
+    QCOMPARE(mkfifo("111.txt", 0600), 0);
+    DesktopTextApplication noViewer(DesktopTextApplication::Kind::None);
+    OpenedUrls opened;
+
+    DoubleClick("ListBox1", 0);
+
+    QCOMPARE(answers_->Boxes().size(), 1u);
+    QVERIFY(answers_->Boxes()[0].text.contains(QStringLiteral("不是普通文件")));
+    QTest::qWait(500);
+    QVERIFY(Viewers().isEmpty());
+    QVERIFY(opened.urls.isEmpty());
   }
 
   void doubleClickWithNoNumberDoesNothing_data() {

@@ -79,7 +79,14 @@ int TListBox::LineWidth(const QString& shown) const {
   return kTextLeft + fontMetrics().horizontalAdvance(shown) + kTextRight;
 }
 
-void TListBox::AppendAndSelect(const QString& shown, const QByteArray& original) {
+void TListBox::AppendAndSelect(const QString& text, const QByteArray& original) {
+  // A failure line carries its error's line break ("Socket Error # 10061"
+  // and the text under it): shown as it is, it would take two half rows.
+  // The list shows it on one row; the line's own bytes stay as they are.
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
   // Filled before it goes in: a change to a line already in the list makes
   // the view lay out every line again.
   auto* item = new QListWidgetItem(shown);

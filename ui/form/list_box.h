@@ -15,10 +15,10 @@ class TListBox : public QListWidget {
  public:
   explicit TListBox(QWidget* parent = nullptr);
 
-  // Appends a line showing `shown`, keeping `original` (the line's own
-  // bytes), selects it and scrolls it into view (when control returns to the
+  // Appends a line showing `text` on one row (a line break in it shows as a
+  // blank), keeping `original` (the line's own bytes), selects it and scrolls it into view (when control returns to the
   // event loop, so that many appends in a row scroll once).
-  void AppendAndSelect(const QString& shown, const QByteArray& original);
+  void AppendAndSelect(const QString& text, const QByteArray& original);
 
   // The selected line's own bytes; nothing when no line is selected.
   std::optional<QByteArray> SelectedOriginal() const;

@@ -5,23 +5,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTimer>
 
 namespace umbra::ui {
 namespace {
 
 constexpr int kAskTimeoutMs = 3000;
-
-QString DefaultTextApplication() {
-  QProcess ask;
-  ask.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                         QStringLiteral("text/plain")});
-  if (!ask.waitForFinished(kAskTimeoutMs) || ask.exitStatus() != QProcess::NormalExit ||
-      ask.exitCode() != 0) {
-    ask.kill();
-    return {};
-  }
-  return QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed();
-}
 
 // The desktop entry's Terminal key, from its main group.
 bool RunsInTerminal(const QString& entryPath) {
@@ -36,14 +25,42 @@ bool RunsInTerminal(const QString& entryPath) {
   return false;
 }
 
-}  // namespace
-
-bool DesktopShowsPlainText() {
-  const QString application = DefaultTextApplication();
+bool ShowsPlainText(const QString& application) {
   if (application.isEmpty() || !application.endsWith(QStringLiteral(".desktop"))) return false;
   const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, application);
   if (entry.isEmpty()) return false;
   return !RunsInTerminal(entry);
+}
+
+}  // namespace
+
+void AskWhetherDesktopShowsPlainText(QObject* context, std::function<void(bool)> answer) {
+  // xdg-mime is a shell script that may take seconds on a busy desktop; the
+  // window goes on meanwhile. The process ends itself, or is ended, and
+  // cleans up after itself either way.
+  auto* ask = new QProcess;
+  auto* deadline = new QTimer(ask);
+  deadline->setSingleShot(true);
+  QObject::connect(deadline, &QTimer::timeout, ask, [ask] { ask->kill(); });
+  QObject::connect(ask, &QProcess::finished, context,
+                   [ask, answer](int exitCode, QProcess::ExitStatus status) {
+                     const bool answered = status == QProcess::NormalExit && exitCode == 0;
+                     const QString application =
+                         answered ? QString::fromLocal8Bit(ask->readAllStandardOutput()).trimmed()
+                                  : QString();
+                     ask->deleteLater();
+                     answer(ShowsPlainText(application));
+                   });
+  QObject::connect(ask, &QProcess::errorOccurred, context, [ask, answer](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    ask->deleteLater();
+    answer(false);
+  });
+  // Where the context goes first, the process still ends and goes.
+  QObject::connect(ask, &QProcess::finished, ask, &QObject::deleteLater);
+  ask->start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                          QStringLiteral("text/plain")});
+  deadline->start(kAskTimeoutMs);
 }
 
 }  // namespace umbra::ui

@@ -4,26 +4,39 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <string>
 #include <string_view>
 
+#include "ui/form/message_box.h"
 #include "ui/history/desktop_text_app.h"
 #include "ui/history/history_viewer.h"
 #include "watch/history_file.h"
 
 namespace umbra::ui {
 
-void OpenHistoryFile(const QByteArray& number) {
+void OpenHistoryFile(QObject* context, const QByteArray& number) {
   const std::string path = HistoryFilePath(
       std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
   const QString absolute =
       QDir::current().absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(path)));
+  // A FIFO, a device or a folder under the file's name is never opened: a
+  // FIFO would keep whoever reads it waiting for a writer. Its type comes
+  // from the file system, without opening it.
+  const QFileInfo info(absolute);
+  if (info.exists() && !info.isFile()) {
+    MessageBox::ShowError(
+        QStringLiteral("%1 不是普通文件，没有打开。").arg(QDir::toNativeSeparators(absolute)));
+    return;
+  }
   // Hands the file to the desktop's default application and does not wait.
   // A desktop with none for plain text (or a terminal editor with no
   // terminal) would show nothing at all; the program's own viewer stands in.
-  if (DesktopShowsPlainText() && QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) return;
-  HistoryViewer::Show(absolute);
+  AskWhetherDesktopShowsPlainText(context, [absolute](bool desktopShowsIt) {
+    if (desktopShowsIt && QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) return;
+    HistoryViewer::Show(absolute);
+  });
 }
 
 }  // namespace umbra::ui

@@ -5,11 +5,17 @@
 // stood ready on the original platform.
 
 class QByteArray;
+class QObject;
 
 namespace umbra::ui {
 
 // `number`: the number's own bytes (GBK). A number that can name no file
-// raises HistoryFileError, for the default error display.
-void OpenHistoryFile(const QByteArray& number);
+// raises HistoryFileError, for the default error display; a name that is no
+// regular file (a FIFO, a device, a folder) opens nothing and says why.
+// Returns at once: the desktop is asked about its text application
+// meanwhile.
+// What is left to do once the desktop has answered is dropped if `context`
+// has gone by then.
+void OpenHistoryFile(QObject* context, const QByteArray& number);
 
 }  // namespace umbra::ui

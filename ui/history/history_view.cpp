@@ -7,13 +7,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <ctime>
+#include <utility>
 
 #include "base/files.h"
+#include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "ui/history/history_heatmap.h"
+#include "ui/history/history_table_model.h"
 #include "ui/history/history_timeline.h"
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
@@ -26,36 +30,9 @@ namespace umbra::ui {
 
 namespace {
 
-enum Column { kNumberColumn, kStateColumn, kLastSeenColumn, kLastWeekColumn, kColumnCount };
-
 // Spreadsheet programs that guess a file's encoding (Excel among them) read
 // UTF-8 only with the byte-order mark; those that do not guess skip it.
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
-
-QString MinuteText(long long epochSeconds) {
-  const LocalDateTime at = LocalAtEpochSeconds(epochSeconds);
-  return QStringLiteral("%1-%2-%3 %4:%5")
-      .arg(at.year)
-      .arg(at.month, 2, 10, QLatin1Char('0'))
-      .arg(at.day, 2, 10, QLatin1Char('0'))
-      .arg(at.hour, 2, 10, QLatin1Char('0'))
-      .arg(at.minute, 2, 10, QLatin1Char('0'));
-}
-
-QString StateText(KnownState state) {
-  switch (state) {
-    case KnownState::Online: return QStringLiteral("在线");
-    case KnownState::Offline: return QStringLiteral("离线");
-    case KnownState::Unknown: break;
-  }
-  return QStringLiteral("—");
-}
-
-QTableWidgetItem* Cell(const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
-}
 
 QLabel* Heading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -67,27 +44,33 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-QString OnlineDurationText(long long seconds) {
-  const long long minutes = seconds / 60;
-  if (minutes < 60) return QStringLiteral("%1分").arg(minutes);
-  return QStringLiteral("%1小时%2分").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction now)
     : QWidget(nullptr), folder_(std::move(folder)), preferences_(preferences), now_(std::move(now)) {
   setObjectName(QStringLiteral("HistoryView"));
   setWindowTitle(QStringLiteral("历史记录"));
   setWindowIcon(ProgramIcon());
 
-  table_ = new QTableWidget(0, kColumnCount, this);
+  loader_ = new HistoryLoader(folder_, this);
+  model_ = new HistoryTableModel(this);
+  table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("NumberTable"));
-  table_->setHorizontalHeaderLabels(
-      {QStringLiteral("号码"), QStringLiteral("状态"), QStringLiteral("最后在线"), QStringLiteral("近7天在线")});
+  table_->setModel(model_);
   table_->verticalHeader()->hide();
+  // Rows of one height, and columns sized by their header and a typical
+  // cell rather than by measuring every row: ten thousand rows cost the
+  // view what the visible ones cost.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  const QFontMetrics metrics = table_->fontMetrics();
+  table_->setColumnWidth(HistoryTableModel::kNumberColumn,
+                         metrics.horizontalAdvance(QStringLiteral("0000000000")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kStateColumn,
+                         metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
+                         metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setMinimumWidth(360);
 
@@ -131,7 +114,9 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   layout->addLayout(buttons);
   resize(1000, 640);
 
-  connect(table_, &QTableWidget::itemSelectionChanged, this, &HistoryView::ShowChosen);
+  connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &HistoryView::ShowChosen);
   connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
   connect(exportSessions, &QPushButton::clicked, this, [this] { AskAndExport(true); });
   connect(exportEvents, &QPushButton::clicked, this, [this] { AskAndExport(false); });
@@ -149,64 +134,67 @@ long long HistoryView::Now() const {
   return now_ ? now_() : static_cast<long long>(std::time(nullptr));
 }
 
-void HistoryView::Reload() {
-  const QString chosen = ChosenNumber();
-  histories_ = ReadHistoryFolder(QFile::encodeName(folder_).toStdString());
-  const long long now = Now();
+void HistoryView::Reload() { loader_->Request(Now()); }
 
-  const QSignalBlocker quiet(table_);
-  table_->clearContents();
-  table_->setRowCount(static_cast<int>(histories_.size()));
-  for (std::size_t i = 0; i < histories_.size(); ++i) {
-    const NumberHistory& history = histories_[i];
-    const HistorySummary summary = Summarize(history.log.events, OnlineSessions(history.log.events), now);
-    const int row = static_cast<int>(i);
-    table_->setItem(row, kNumberColumn, Cell(QString::fromUtf8(history.number)));
-    QTableWidgetItem* state = Cell(StateText(summary.state));
-    if (summary.state == KnownState::Online) state->setForeground(QColor(30, 130, 60));
-    table_->setItem(row, kStateColumn, state);
-    const QString lastSeen = summary.state == KnownState::Online ? QStringLiteral("现在")
-                             : summary.lastSeenOnline         ? MinuteText(*summary.lastSeenOnline)
-                                                              : QStringLiteral("从未");
-    table_->setItem(row, kLastSeenColumn, Cell(lastSeen));
-    table_->setItem(row, kLastWeekColumn, Cell(OnlineDurationText(summary.onlineSecondsLastWeek)));
+void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
+  const QString chosen = ChosenNumber();
+  snapshot_ = std::move(snapshot);
+  {
+    const QSignalBlocker quiet(table_->selectionModel());
+    model_->SetRows(snapshot_->rows);
   }
-  if (!ChooseNumber(chosen) && !histories_.empty()) table_->selectRow(0);
+  if (toChoose_) {
+    const QString wanted = *std::exchange(toChoose_, std::nullopt);
+    if (!ChooseNumber(wanted)) {
+      status_->setText(QStringLiteral("%1 还没有历史记录").arg(wanted));
+      if (!ChooseNumber(chosen) && model_->rowCount() > 0) table_->selectRow(0);
+    }
+  } else if (!ChooseNumber(chosen) && model_->rowCount() > 0) {
+    table_->selectRow(0);
+  }
   ShowChosen();
+  emit Loaded();
 }
 
 bool HistoryView::ChooseNumber(const QString& number) {
-  for (std::size_t i = 0; i < histories_.size(); ++i) {
-    if (QString::fromUtf8(histories_[i].number) != number) continue;
-    table_->selectRow(static_cast<int>(i));
-    table_->scrollToItem(table_->item(static_cast<int>(i), kNumberColumn));
-    return true;
+  const int row = number.isEmpty() ? -1 : model_->RowOf(number);
+  if (row < 0) return false;
+  {
+    const QSignalBlocker quiet(table_->selectionModel());
+    table_->selectRow(row);
   }
-  return false;
+  table_->scrollTo(model_->index(row, HistoryTableModel::kNumberColumn));
+  ShowChosen();
+  return true;
+}
+
+int HistoryView::ChosenRow() const {
+  const QModelIndexList selected = table_->selectionModel()->selectedRows();
+  if (selected.isEmpty() || snapshot_ == nullptr) return -1;
+  const int row = selected.front().row();
+  return row < static_cast<int>(snapshot_->histories.size()) ? row : -1;
 }
 
 QString HistoryView::ChosenNumber() const {
-  const QList<QTableWidgetItem*> selected = table_->selectedItems();
-  if (selected.isEmpty()) return {};
-  const int row = selected.front()->row();
-  if (row < 0 || row >= static_cast<int>(histories_.size())) return {};
-  return QString::fromUtf8(histories_[static_cast<std::size_t>(row)].number);
+  const int row = ChosenRow();
+  return row < 0 ? QString() : model_->Rows()[static_cast<std::size_t>(row)].number;
 }
 
 void HistoryView::ShowChosen() {
-  const QList<QTableWidgetItem*> selected = table_->selectedItems();
-  const int row = selected.isEmpty() ? -1 : selected.front()->row();
-  if (row < 0 || row >= static_cast<int>(histories_.size())) {
-    title_->setText(histories_.empty() ? QStringLiteral("工作目录中还没有历史记录")
-                                       : QStringLiteral("请选择一个号码"));
+  const int row = ChosenRow();
+  if (row < 0) {
+    const bool none = snapshot_ == nullptr || snapshot_->histories.empty();
+    title_->setText(snapshot_ == nullptr ? QStringLiteral("正在读取历史记录…")
+                    : none               ? QStringLiteral("工作目录中还没有历史记录")
+                                         : QStringLiteral("请选择一个号码"));
     heatmapTitle_->setText(QStringLiteral("每周在线分布"));
     timeline_->SetDays({});
     heatmap_->SetGrid({});
     setWindowTitle(QStringLiteral("历史记录"));
     return;
   }
-  const NumberHistory& history = histories_[static_cast<std::size_t>(row)];
-  const long long now = Now();
+  const NumberHistory& history = *snapshot_->histories[static_cast<std::size_t>(row)];
+  const long long now = snapshot_->now;
   const std::vector<OnlineSession> sessions = OnlineSessions(history.log.events);
   QString title = QStringLiteral("%1 的历史记录").arg(QString::fromUtf8(history.number));
   if (!history.log.skippedLines.empty()) {
@@ -224,10 +212,13 @@ void HistoryView::ShowChosen() {
 }
 
 void HistoryView::Present(const QString& number) {
-  Reload();
-  if (!number.isNull() && !ChooseNumber(number)) {
-    status_->setText(QStringLiteral("%1 还没有历史记录").arg(number));
+  // The number is chosen at once where the last load has it, and again
+  // once the load asked for now is shown.
+  if (!number.isNull()) {
+    ChooseNumber(number);
+    toChoose_ = number;
   }
+  Reload();
   if (isMinimized()) showNormal();
   show();
   raise();
@@ -252,15 +243,21 @@ void HistoryView::AskAndExport(bool sessions) {
 
 bool HistoryView::ExportSessions(const QString& path) {
   std::string csv = SessionsCsvHeader();
-  for (const NumberHistory& history : histories_) {
-    csv += SessionsCsvRows(history.number, OnlineSessions(history.log.events));
+  if (snapshot_ != nullptr) {
+    for (const auto& history : snapshot_->histories) {
+      csv += SessionsCsvRows(history->number, OnlineSessions(history->log.events));
+    }
   }
   return Export(path, csv);
 }
 
 bool HistoryView::ExportEvents(const QString& path) {
   std::string csv = EventsCsvHeader();
-  for (const NumberHistory& history : histories_) csv += EventsCsvRows(history.number, history.log.events);
+  if (snapshot_ != nullptr) {
+    for (const auto& history : snapshot_->histories) {
+      csv += EventsCsvRows(history->number, history->log.events);
+    }
+  }
   return Export(path, csv);
 }
 
@@ -273,7 +270,8 @@ bool HistoryView::Export(const QString& path, const std::string& csv) {
     try {
       ReplaceFileWhole(QFile::encodeName(path).toStdString(), kUtf8ByteOrderMark + csv);
     } catch (const FileError& error) {
-      failure = QString::fromLocal8Bit(error.what());
+      // The core's messages are GBK, whatever the locale.
+      failure = QString::fromStdString(GbkToUtf8(error.what()));
     }
   }
   if (!failure.isEmpty()) {

@@ -9,16 +9,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <vector>
+#include <memory>
+#include <optional>
 
-#include "history/history_folder.h"
+#include "ui/history/history_loader.h"
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace umbra::ui {
 
 class HistoryHeatmap;
+class HistoryTableModel;
 class HistoryTimeline;
 class Preferences;
 
@@ -32,10 +34,11 @@ class HistoryView : public QWidget {
   explicit HistoryView(QString folder = QStringLiteral("."), Preferences* preferences = nullptr,
                        NowFunction now = {});
 
-  // Reads the folder again; the chosen number stays chosen while it has a
-  // history file.
+  // Reads the folder again, on the loader's thread; the chosen number stays
+  // chosen while it has a history file. Loaded() says when it is shown.
   void Reload();
-  // Chooses the number's row; false when it has no history file.
+  // Chooses the number's row; false when it has no history file (as of the
+  // last load).
   bool ChooseNumber(const QString& number);
   QString ChosenNumber() const;
 
@@ -45,17 +48,24 @@ class HistoryView : public QWidget {
   bool ExportSessions(const QString& path);
   bool ExportEvents(const QString& path);
 
-  // Brings the window up to date and to the front, with the number chosen
-  // when it has a history file.
+  // Brings the window to the front, and up to date with the number chosen
+  // once the folder has been read, when it has a history file.
   void Present(const QString& number = {});
 
+ signals:
+  // A load of the folder is shown.
+  void Loaded();
+
+ public:
   // Days in the timeline.
   static constexpr int kTimelineDays = 14;
   // The heatmap looks back no further than this.
   static constexpr int kHeatmapWeeks = 52;
 
  private:
+  void Apply(std::shared_ptr<const HistorySnapshot> snapshot);
   void ShowChosen();
+  int ChosenRow() const;
   void AskAndExport(bool sessions);
   bool Export(const QString& path, const std::string& csv);
   long long Now() const;
@@ -63,8 +73,12 @@ class HistoryView : public QWidget {
   QString folder_;
   Preferences* preferences_;
   NowFunction now_;
-  std::vector<NumberHistory> histories_;
-  QTableWidget* table_;
+  HistoryLoader* loader_;
+  std::shared_ptr<const HistorySnapshot> snapshot_;
+  HistoryTableModel* model_;
+  QTableView* table_;
+  // Present's number, chosen once the load it asked for is shown.
+  std::optional<QString> toChoose_;
   QLabel* title_;
   HistoryTimeline* timeline_;
   QLabel* heatmapTitle_;
@@ -72,8 +86,5 @@ class HistoryView : public QWidget {
   QLabel* status_;
   QTimer refresh_;
 };
-
-// "3小时05分", "12分", "0分"
-QString OnlineDurationText(long long seconds);
 
 }  // namespace umbra::ui

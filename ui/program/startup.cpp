@@ -57,7 +57,9 @@ ProgramWindows::ProgramWindows()
   form1_->SetWebClientWindow(form4_.get());
   form1_->SetWatchControl(session_.get());
   QObject::connect(form1_.get(), &TForm1::HistoryFileWanted, form1_.get(),
-                   [](const QByteArray& number) { RunHandler([&number] { OpenHistoryFile(number); }); });
+                   [form1 = form1_.get()](const QByteArray& number) {
+                     RunHandler([form1, &number] { OpenHistoryFile(form1, number); });
+                   });
 }
 
 void ProgramWindows::LoadPages() {

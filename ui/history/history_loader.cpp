@@ -1,0 +1,73 @@
+#include "ui/history/history_loader.h"
+
+#include <QFile>
+
+#include "history/history_sessions.h"
+
+namespace umbra::ui {
+
+// Lives on the loader's thread; owns the folder and what it knows of it.
+class HistoryLoader::Worker : public QObject {
+ public:
+  explicit Worker(std::string folder) : folder_(std::move(folder)) {}
+
+  std::shared_ptr<const HistorySnapshot> Load(long long now) {
+    auto snapshot = std::make_shared<HistorySnapshot>();
+    snapshot->now = now;
+    snapshot->histories = folder_.Read();
+    snapshot->rows.reserve(snapshot->histories.size());
+    for (const auto& history : snapshot->histories) {
+      const HistorySummary summary =
+          Summarize(history->log.events, OnlineSessions(history->log.events), now);
+      HistoryRow row;
+      row.number = QString::fromUtf8(history->number);
+      row.state = summary.state;
+      row.lastSeenOnline = summary.lastSeenOnline;
+      row.lastRecorded = history->log.events.back().epochSeconds;
+      row.onlineSecondsLastWeek = summary.onlineSecondsLastWeek;
+      snapshot->rows.push_back(std::move(row));
+    }
+    return snapshot;
+  }
+
+ private:
+  HistoryFolder folder_;
+};
+
+HistoryLoader::HistoryLoader(const QString& folder, QObject* parent)
+    : QObject(parent), worker_(new Worker(QFile::encodeName(folder).toStdString())) {
+  qRegisterMetaType<std::shared_ptr<const HistorySnapshot>>();
+  thread_.setObjectName(QStringLiteral("HistoryLoader"));
+  worker_->moveToThread(&thread_);
+  connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  thread_.start(QThread::LowPriority);
+}
+
+HistoryLoader::~HistoryLoader() {
+  thread_.quit();
+  thread_.wait();
+}
+
+void HistoryLoader::Request(long long now) {
+  if (loading_) {
+    pending_ = now;
+    return;
+  }
+  loading_ = true;
+  QMetaObject::invokeMethod(worker_, [this, now, worker = worker_] {
+    std::shared_ptr<const HistorySnapshot> snapshot = worker->Load(now);
+    QMetaObject::invokeMethod(this, [this, snapshot] { Finished(snapshot); }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
+}
+
+void HistoryLoader::Finished(std::shared_ptr<const HistorySnapshot> snapshot) {
+  loading_ = false;
+  if (pending_) {
+    const long long now = *pending_;
+    pending_.reset();
+    Request(now);
+  }
+  emit Loaded(std::move(snapshot));
+}
+
+}  // namespace umbra::ui
