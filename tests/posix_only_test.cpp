@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOut{"SystemErrorText", "compares with the C library's strerror under POSIX locales; Windows words "
                                    "errors through FormatMessageW"},
         LeftOut{"SettingsTest", "drops privileges to nobody, changes owners and forks"},
+        LeftOut{"HistoryFolderTest", "makes a FIFO with mkfifo among the history files"},
         LeftOut{"HistoryFileTest", "forks writers that die in mid-write and sets permission bits"},
         LeftOut{"DateTimeTextInTheProgramsOwnForm", "switches POSIX locales with setlocale; Windows has no C locale, "
                                                     "so DateTimeTextUnderZhCn checks the texts under zh-CN"},
