@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOut{"HistoryFileTest", "forks writers that die in mid-write and sets permission bits"},
         LeftOut{"DateTimeTextInTheProgramsOwnForm", "switches POSIX locales with setlocale; Windows has no C locale, "
                                                     "so DateTimeTextUnderZhCn checks the texts under zh-CN"},
-        LeftOut{"ConsoleWatch", "forks the programs and signals them; scripts/windows-e2e.sh runs the Windows "
+        LeftOut{"ConsoleWatch", "forks the programs and signals them; tests/console/windows_e2e.sh runs the Windows "
                                 "programs under Wine against the Linux presence-sim"}),
     [](const auto& info) { return std::string(info.param.name); });
 
