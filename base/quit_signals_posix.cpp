@@ -117,7 +117,8 @@ std::optional<QuitSignal> QuitSignals::Wait(const WaitCanceller& canceller) {
     // A signal that has come wins over the cancel.
     if (const std::optional<QuitSignal> signal = Take()) return signal;
     if (canceller.Cancelled()) return std::nullopt;
-    pollfd entries[2] = {{static_cast<int>(readEnd_), POLLIN, 0}, {canceller.PollFd(), POLLIN, 0}};
+    const int cancelFd = static_cast<int>(canceller.SystemHandle());
+    pollfd entries[2] = {{static_cast<int>(readEnd_), POLLIN, 0}, {cancelFd, POLLIN, 0}};
     if (poll(entries, 2, -1) < 0 && errno != EINTR) throw SystemCallError(errno);
   }
 }

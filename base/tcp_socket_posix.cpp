@@ -45,7 +45,8 @@ constexpr ErrnoToWsa kErrnoToWsa[] = {
 // first; SocketWaitCancelled as soon as `canceller` is cancelled.
 bool WaitFor(int fd, short events, const Deadline& deadline, const WaitCanceller* canceller) {
   for (;;) {
-    pollfd entries[2] = {{fd, events, 0}, {canceller != nullptr ? canceller->PollFd() : -1, POLLIN, 0}};
+    const int cancelFd = canceller != nullptr ? static_cast<int>(canceller->SystemHandle()) : -1;
+    pollfd entries[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
     const int ready = poll(entries, 2, deadline.MillisecondsLeft());
     if (ready < 0 && errno != EINTR) throw SocketError(WsaCodeFromErrno(errno));
     if (entries[1].revents != 0) throw SocketWaitCancelled();

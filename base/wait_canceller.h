@@ -3,6 +3,8 @@
 // or a signal handler. Once cancelled, every wait that watches it returns at
 // once, until the cancellation is cleared.
 
+#include <cstdint>
+
 namespace umbra::os {
 
 class WaitCanceller {
@@ -18,11 +20,13 @@ class WaitCanceller {
   void Clear() noexcept;
   bool Cancelled() const noexcept;
 
-  // Readable while cancelled, for poll() beside the descriptor waited for.
-  int PollFd() const { return fd_; }
+  // What a wait of the system watches beside its socket, signalled while
+  // cancelled: an eventfd on POSIX, an event's handle on Windows. Only the
+  // socket code of the same system (base/tcp_socket_*) reads it.
+  std::intptr_t SystemHandle() const { return handle_; }
 
  private:
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;
 };
 
 }  // namespace umbra::os

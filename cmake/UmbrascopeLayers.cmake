@@ -1,3 +1,12 @@
+# The operating-system calls of a layer live in one file per concern and
+# system, <concern>_posix.cpp or <concern>_win.cpp; a layer names them as
+# <concern>_${UMBRASCOPE_PLATFORM}.cpp, and the build picks the system's.
+if(WIN32)
+  set(UMBRASCOPE_PLATFORM win)
+else()
+  set(UMBRASCOPE_PLATFORM posix)
+endif()
+
 # Each layer is a library whose public include root holds that layer's folder
 # alone, so "#include "watch/..."" fails to compile anywhere that does not
 # link the watch layer. Headers are still named from the layer's folder

@@ -1,6 +1,11 @@
 #include "net/cookie_store.h"
 
+// inet_pton: POSIX declares it in arpa/inet.h, Winsock in ws2tcpip.h.
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 #include <algorithm>
 

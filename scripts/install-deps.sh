@@ -16,6 +16,8 @@ packages=(
   dbus
   locales
   dpkg-dev lintian desktop-file-utils appstream
+  # The Windows build (scripts/build-windows.sh) and its tests under Wine.
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

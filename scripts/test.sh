@@ -2,8 +2,10 @@
 # Installs what is missing, builds everything in build/ with warnings as
 # errors, builds the core again with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/, builds the fuzz targets with
-# clang in build-fuzz/, and runs every test through CTest inside a
-# loopback-only network namespace, the check of the Debian package among them.
+# clang in build-fuzz/, cross-builds the core and the console programs for
+# Windows in build-windows/, and runs every test through CTest inside a
+# loopback-only network namespace, the check of the Debian package among them
+# and the Windows tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,13 @@ cmake --build build-sanitize -j2
 # The fuzz targets: clang with libFuzzer, in build-fuzz/ (core layers only).
 scripts/fuzz.sh --build
 
+# The core and the console programs for 64-bit Windows, cross-built with
+# MinGW-w64 in build-windows/; their end-to-end test runs them under Wine
+# against build/'s presence-sim.
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DUMBRASCOPE_WERROR=ON -DUMBRASCOPE_TESTS=ON -DUMBRASCOPE_LINUX_BUILD="$PWD/build"
+cmake --build build-windows -j2
+
 status=0
 echo "== All tests"
 scripts/in-loopback-namespace.sh ctest --test-dir build --output-on-failure -j2 || status=1
@@ -28,4 +37,6 @@ echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/in-loopback-namespace.sh ctest --test-dir build-sanitize -L core --output-on-failure -j2 || status=1
 echo "== Fuzz targets: their seeds and a fixed number of mutations each"
 scripts/in-loopback-namespace.sh ctest --test-dir build-fuzz -L fuzz --output-on-failure -j2 || status=1
+echo "== Windows core tests and the console programs under Wine"
+scripts/in-loopback-namespace.sh scripts/windows-tests.sh build-windows || status=1
 exit $status

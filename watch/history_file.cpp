@@ -17,7 +17,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string FullPathForMessage(const std::string& path) {
   std::error_code ignored;
-  return Utf8ToGbk(std::filesystem::absolute(path, ignored).string());
+  // As UTF-8 both ways: Windows would read and give a narrow path in its
+  // ANSI code page.
+  const std::u8string full =
+      std::filesystem::absolute(std::filesystem::path(std::u8string(path.begin(), path.end())), ignored).u8string();
+  return Utf8ToGbk(std::string(full.begin(), full.end()));
 }
 
 [[noreturn]] void ThrowCannot(const char* what, const std::string& path, int error) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/system_kind.h"
+
 namespace umbra {
 namespace {
 
@@ -34,6 +36,9 @@ void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
 class CharsetToGbkTest : public ::testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CharsetToGbkTest, ConvertsOrMarksWhatGbkLacks) {
+  if (std::string(GetParam().charset) == "GB18030" && test::RunsUnderWine()) {
+    GTEST_SKIP() << "Wine 8 lacks code page 54936";
+  }
   EXPECT_EQ(CharsetToGbk(GetParam().text, GetParam().charset), GetParam().gbk);
 }
 

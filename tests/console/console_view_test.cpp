@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/gbk.h"
@@ -12,23 +15,34 @@
 namespace umbra::console {
 namespace {
 
-// Standard output as a string the test can read.
+// Standard output as a string the test can read: a file of its own in the
+// temporary folder, binary, so that Windows adds no carriage returns. Its
+// name is random: the tests of several processes write beside it at once.
 class CapturedStream {
  public:
-  CapturedStream() : file_(open_memstream(&data_, &size_)) {}
+  CapturedStream()
+      : path_(std::filesystem::temp_directory_path() /
+              ("umbrascope-captured-" + std::to_string(std::random_device()()) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))),
+        file_(std::fopen(path_.string().c_str(), "w+b")) {}
   ~CapturedStream() {
-    std::fclose(file_);
-    std::free(data_);
+    if (file_ != nullptr) std::fclose(file_);
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
   }
   std::FILE* File() { return file_; }
   std::string Text() {
     std::fflush(file_);
-    return std::string(data_, size_);
+    std::string text;
+    std::rewind(file_);
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) text.append(buffer, n);
+    std::fseek(file_, 0, SEEK_END);
+    return text;
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::filesystem::path path_;
   std::FILE* file_;
 };
 

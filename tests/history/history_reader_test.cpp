@@ -207,6 +207,7 @@ TEST(HistoryFileRead, NulInALineMakesThatLineUnreadableOnly) {
 }
 
 TEST(HistoryFileRead, SessionAcrossTheSpringForwardNightIsAnHourShorter) {
+  if (!test::SummerTimeRulesAreRead()) GTEST_SKIP() << "the C runtime ignores the rule's summer-time dates";
   test::ScopedTimeZone zone(test::kCentralEuropeanTime);
   // Clocks go from 02:00 to 03:00 on 2026-03-29.
   const HistoryLog log = ReadHistoryText(

@@ -100,6 +100,7 @@ TEST_F(HistoryStatsTest, WeekHourGridAddsUpOverSeveralWeeks) {
 }
 
 TEST(HistoryStatsZones, HoursFollowLocalTimeAcrossTheChangeToSummerTime) {
+  if (!test::SummerTimeRulesAreRead()) GTEST_SKIP() << "the C runtime ignores the rule's summer-time dates";
   test::ScopedTimeZone zone(test::kCentralEuropeanTime);
   // 2026-03-29, a Sunday: 02:00 does not exist.
   const auto sessions = Sessions("2026/3/29 1:30:00-----上线了!!!\r\n2026/3/29 3:30:00-----隐身中!\r\n");

@@ -2,12 +2,6 @@
 // connection, and the limits that keep a bad server from hanging the client
 // or exhausting its memory.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +17,9 @@
 #include "tests/net/http_error_of.h"
 #include "tests/net/test_resolvers.h"
 #include "tests/support/closed_port.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/system_kind.h"
 
 namespace umbra::net {
 namespace {
@@ -47,6 +43,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class ReplyFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReplyFailures, FailWithTheirMessage) {
+  const ScriptedReply& reply = GetParam().reply;
+  if (reply.then == ScriptedReply::Then::Reset && reply.bytes.empty() && test::RunsUnderWine()) {
+    GTEST_SKIP() << "Wine 8 reports a reset connection as an orderly close";
+  }
   ScriptedHttpServer server({GetParam().reply});
   // Every case must fail at once; running into this limit would show as a
   // different message.
@@ -147,33 +147,19 @@ TEST_F(ReadTimeLimit, SetTimeoutChangesTheLimit) {
 // connection requests without an answer, as an unreachable host would.
 class SilentListener {
  public:
-  SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 0) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
-    for (int i = 0; i < 2; ++i) {
-      const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      fillers_.push_back(filler);
-    }
+  SilentListener() : socket_(test::BindLoopback(0, port_)) {
+    for (int i = 0; i < 2; ++i) fillers_.push_back(test::StartConnect(port_));
   }
   ~SilentListener() {
-    for (int filler : fillers_) close(filler);
-    close(fd_);
+    for (test::SocketHandle filler : fillers_) test::CloseSocket(filler);
+    test::CloseSocket(socket_);
   }
   int Port() const { return port_; }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::vector<int> fillers_;
+  std::uint16_t port_ = 0;  // before socket_: its constructor fills it in
+  test::SocketHandle socket_;
+  std::vector<test::SocketHandle> fillers_;
 };
 
 TEST(ConnectFailures, ConnectThatGetsNoAnswerTimesOut) {
@@ -288,52 +274,39 @@ INSTANTIATE_TEST_SUITE_P(
 // holding it.
 class FloodingServer {
  public:
-  FloodingServer() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listen_, 1) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
+  FloodingServer()
+      : listener_(test::BindLoopback(1, port_)), accepter_(listener_), thread_([this] { Serve(); }) {}
   ~FloodingServer() {
-    ::shutdown(listen_, SHUT_RDWR);
+    accepter_.Wake();
     thread_.join();
-    ::close(listen_);
+    test::CloseSocket(listener_);
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
  private:
   void Serve() {
-    const int connection = ::accept(listen_, nullptr, nullptr);
-    if (connection < 0) return;
+    const test::SocketHandle connection = accepter_.Next();
+    if (connection == test::kNoSocket) return;
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      const long n = test::ReceiveSome(connection, buffer, sizeof buffer);
       if (n <= 0) break;
       request.append(buffer, static_cast<std::size_t>(n));
     }
-    std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    const auto end = std::chrono::steady_clock::now() + 5s;
     std::string block;
     for (int i = 0; i < 100000; ++i) block += "1\r\na\r\n";
-    while (std::chrono::steady_clock::now() < end) {
-      if (chunks.empty()) chunks = block;
-      const ssize_t sent = ::send(connection, chunks.data(), chunks.size(), MSG_NOSIGNAL);
-      if (sent <= 0) break;  // the client has gone
-      chunks.erase(0, static_cast<std::size_t>(sent));
-    }
-    ::close(connection);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    bool open = test::SendAllBytes(connection, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    // Until the client has gone, or long enough for one ignoring the limit
+    // to fail the test.
+    while (open && std::chrono::steady_clock::now() < end) open = test::SendAllBytes(connection, block);
+    test::CloseSocket(connection);
   }
 
-  int listen_ = -1;
   std::uint16_t port_ = 0;
+  test::SocketHandle listener_;
+  test::Accepter accepter_;
   std::thread thread_;
 };
 

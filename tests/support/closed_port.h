@@ -21,8 +21,8 @@ class ClosedPort {
   std::string BaseUrl() const;
 
  private:
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
+  std::uint16_t port_ = 0;  // before socket_: the constructor fills it in
+  std::intptr_t socket_;
 };
 
 }  // namespace umbra::test

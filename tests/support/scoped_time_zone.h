@@ -18,6 +18,10 @@ class ScopedTimeZone {
   std::optional<std::string> previous_;
 };
 
+// Whether the system reads a rule's own summer-time dates: Windows' C
+// runtime applies the United States' dates to every rule with summer time.
+bool SummerTimeRulesAreRead();
+
 // China's time all year: UTC+8, no summer time.
 inline constexpr char kChinaTime[] = "CST-8";
 // Central Europe: UTC+1, summer time (UTC+2) from the last Sunday of March

@@ -1,15 +1,6 @@
 #include "tests/support/scripted_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <stdexcept>
 #include <utility>
 
 namespace umbra::test {
@@ -56,48 +47,23 @@ void PrintTo(const ScriptedReply& reply, std::ostream* os) {
 }
 
 struct ScriptedHttpServer::Connection {
-  int fd;
+  SocketHandle fd;
   int number;
 };
-
-namespace {
-
-[[noreturn]] void FailSetup(const char* what) {
-  throw std::runtime_error(std::string("scripted server: ") + what + " failed, errno " + std::to_string(errno));
-}
-
-bool SendAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
-}
-
-}  // namespace
 
 ScriptedHttpServer::ScriptedHttpServer(std::vector<ScriptedReply> script)
     : fallback_(std::make_shared<const ScriptedReply>(
           ScriptedReply::Raw("HTTP/1.1 500 No scripted reply\r\nContent-Length: 0\r\n\r\n"))) {
   SetScript(std::move(script));
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) FailSetup("socket");
-  const int on = 1;
-  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) FailSetup("bind");
   // Once listening, connects succeed even before the first accept, so the
   // server is ready when the constructor returns.
-  if (listen(listenFd_, 64) != 0) FailSetup("listen");
-  socklen_t length = sizeof address;
-  if (getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) FailSetup("getsockname");
-  port_ = ntohs(address.sin_port);
-  if (pipe2(wakePipe_, O_CLOEXEC) != 0) FailSetup("pipe2");
+  listener_ = BindLoopback(64, port_);
+  try {
+    accepts_ = std::make_unique<Accepter>(listener_);
+  } catch (...) {
+    CloseSocket(listener_);
+    throw;
+  }
   acceptThread_ = std::thread(&ScriptedHttpServer::AcceptLoop, this);
 }
 
@@ -108,17 +74,14 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     // Shut down rather than close: the serving threads still own their
     // descriptors, and their blocked calls return at once.
     for (const auto& connection : connections_) {
-      if (connection->fd >= 0) shutdown(connection->fd, SHUT_RDWR);
+      if (connection->fd != kNoSocket) ShutDownBoth(connection->fd);
     }
   }
   stopped_.notify_all();
-  const char wake = 'x';
-  [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &wake, 1);
+  accepts_->Wake();
   acceptThread_.join();
   for (std::thread& thread : connectionThreads_) thread.join();
-  close(listenFd_);
-  close(wakePipe_[0]);
-  close(wakePipe_[1]);
+  CloseSocket(listener_);
 }
 
 std::string ScriptedHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -178,17 +141,11 @@ void ScriptedHttpServer::SetRecording(bool on) {
 
 void ScriptedHttpServer::AcceptLoop() {
   for (;;) {
-    pollfd waits[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (poll(waits, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (waits[1].revents != 0) return;
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    const SocketHandle fd = accepts_->Next();
+    if (fd == kNoSocket) return;
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) {
-      close(fd);
+      CloseSocket(fd);
       return;
     }
     auto connection = std::make_shared<Connection>(Connection{fd, ++connectionCount_});
@@ -204,8 +161,7 @@ void ScriptedHttpServer::Serve(std::shared_ptr<Connection> connection) {
   for (;;) {
     std::size_t end = received.find("\r\n\r\n", searchFrom);
     while (end == std::string::npos) {
-      const ssize_t n = recv(connection->fd, chunk.data(), chunk.size(), 0);
-      if (n < 0 && errno == EINTR) continue;
+      const long n = ReceiveSome(connection->fd, chunk.data(), chunk.size());
       if (n <= 0) {
         CloseConnection(*connection, false);
         return;
@@ -247,7 +203,7 @@ bool ScriptedHttpServer::Play(Connection& connection, const ScriptedReply& reply
       return false;
     }
     const std::size_t n = std::min(pieceSize, bytes.size() - sent);
-    if (!SendAll(connection.fd, bytes.substr(sent, n))) {
+    if (!SendAllBytes(connection.fd, bytes.substr(sent, n))) {
       CloseConnection(connection, false);
       return false;
     }
@@ -265,10 +221,7 @@ bool ScriptedHttpServer::Play(Connection& connection, const ScriptedReply& reply
       return false;
     case ScriptedReply::Then::Hold: {
       char discard[4096];
-      for (;;) {
-        const ssize_t n = recv(connection.fd, discard, sizeof discard, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+      while (ReceiveSome(connection.fd, discard, sizeof discard) > 0) {
       }
       CloseConnection(connection, false);
       return false;
@@ -284,13 +237,9 @@ bool ScriptedHttpServer::SleepUnlessStopping(std::chrono::milliseconds duration)
 
 void ScriptedHttpServer::CloseConnection(Connection& connection, bool reset) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (connection.fd < 0) return;
-  if (reset) {
-    const linger abort{1, 0};
-    setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  }
-  close(connection.fd);
-  connection.fd = -1;
+  if (connection.fd == kNoSocket) return;
+  CloseSocket(connection.fd, reset);
+  connection.fd = kNoSocket;
 }
 
 }  // namespace umbra::test

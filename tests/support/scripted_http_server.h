@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_socket.h"
+
 namespace umbra::test {
 
 // One scripted answer to one request: bytes to send and what to do after.
@@ -120,8 +122,8 @@ class ScriptedHttpServer {
   bool SleepUnlessStopping(std::chrono::milliseconds duration);
   void CloseConnection(Connection& connection, bool reset);
 
-  int listenFd_ = -1;
-  int wakePipe_[2] = {-1, -1};
+  SocketHandle listener_ = kNoSocket;
+  std::unique_ptr<Accepter> accepts_;
   std::uint16_t port_ = 0;
 
   mutable std::mutex mutex_;

@@ -1,21 +1,18 @@
 #include "tests/support/temp_working_dir.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
+#include "tests/support/directory_entries.h"
+
 namespace umbra::test {
 
-TempWorkingDir::TempWorkingDir() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "umbrascope-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+TempWorkingDir::TempWorkingDir()
+    : previous_(std::filesystem::current_path()), path_(MakeFreshDirectory("umbrascope-test")) {
   std::filesystem::current_path(path_);
 }
 
@@ -51,16 +48,8 @@ std::map<std::string, std::string> DirectorySnapshot(const std::filesystem::path
   std::map<std::string, std::string> entries;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    struct stat st {};
-    std::string description;
-    if (::lstat(entry.path().c_str(), &st) != 0) {
-      description = std::string("<cannot stat: ") + std::strerror(errno) + ">";
-    } else {
-      description = std::string(S_ISREG(st.st_mode) ? "file" : S_ISDIR(st.st_mode) ? "directory" : "other") +
-                    " inode " + std::to_string(st.st_ino) + " mode " + std::to_string(st.st_mode & 07777) +
-                    " owner " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
-      if (S_ISREG(st.st_mode)) description += " bytes " + ReadFileBytes(entry.path());
-    }
+    std::string description = DescribeEntry(entry.path());
+    if (IsRegularEntry(entry.path())) description += " bytes " + ReadFileBytes(entry.path());
     entries[entry.path().filename().string()] = description;
   }
   if (error) entries["<cannot list>"] = error.message();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "base/gbk.h"
 #include "history/history_sessions.h"
@@ -26,7 +27,9 @@ std::string Duration(long long seconds) {
 }  // namespace
 
 std::string NumberOfPath(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
+  // "/" everywhere, and "\" where the system also separates with it (Windows).
+  constexpr char kSeparators[] = {'/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+  const std::size_t slash = path.find_last_of(kSeparators);
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.ends_with(".txt")) name.remove_suffix(4);
   return std::string(name);

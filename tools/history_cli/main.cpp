@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/console_output.h"
 #include "base/files.h"
 #include "base/gbk.h"
+#include "base/program_arguments.h"
 #include "tools/history_cli/command_line.h"
 #include "tools/history_cli/history_listing.h"
 #include "history/history_csv.h"
@@ -147,9 +149,10 @@ int Run(const CommandLine& line) {
 int main(int argc, char** argv) {
   // Lines the watch wrote in the user's regional format are read back in it.
   std::setlocale(LC_ALL, "");
+  umbra::UseUtf8Console();
   try {
     const CommandLine line =
-        umbra::history_cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        umbra::history_cli::ParseCommandLine(umbra::ProgramArguments(argc, argv));
     if (line.help) {
       std::fputs(umbra::history_cli::kUsage, stdout);
       return 0;

@@ -25,7 +25,9 @@
 #include "tools/watch_console/console_timer.h"
 #include "tools/watch_console/console_view.h"
 #include "watch/date_time_text.h"
+#include "base/console_output.h"
 #include "base/gbk.h"
+#include "base/program_arguments.h"
 #include "watch/forwarding_watch_view.h"
 #include "watch/presence_query.h"
 #include "watch/watch_cycle.h"
@@ -179,8 +181,9 @@ int Run(const umbra::console::CommandLine& line) {
 int main(int argc, char** argv) {
   // The date-time text follows the user's regional format.
   std::setlocale(LC_ALL, "");
+  umbra::UseUtf8Console();
   try {
-    const auto line = umbra::console::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const auto line = umbra::console::ParseCommandLine(umbra::ProgramArguments(argc, argv));
     if (line.help) {
       std::fputs(umbra::console::kUsage, stdout);
       return 0;

@@ -20,4 +20,6 @@ ScopedTimeZone::~ScopedTimeZone() {
   tzset();
 }
 
+bool SummerTimeRulesAreRead() { return true; }
+
 }  // namespace umbra::test

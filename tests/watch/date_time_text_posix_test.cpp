@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/gbk.h"
+#include "tests/watch/date_time_text_cases.h"
 
 namespace umbra {
 namespace {
@@ -24,15 +25,7 @@ class TimeLocale {
   bool available_ = false;
 };
 
-struct TextCase {
-  LocalDateTime at;
-  std::string text;
-};
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
-
-// Under the C locale and the Chinese ones: the year, the month and the day
-// without leading zeros, the hour without one, minutes and seconds with two
-// digits.
+// Under the C locale and the Chinese ones (date_time_text_cases.h).
 class DateTimeTextInTheProgramsOwnForm : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DateTimeTextInTheProgramsOwnForm, UnderTheCLocale) {
@@ -51,13 +44,7 @@ TEST_P(DateTimeTextInTheProgramsOwnForm, UnderTheChineseLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DateTimeTextInTheProgramsOwnForm,
-    ::testing::Values(TextCase{{2026, 12, 10, 20, 34, 5}, "2026/12/10 20:34:05"},
-                      TextCase{{2026, 12, 11, 3, 41, 30}, "2026/12/11 3:41:30"},
-                      TextCase{{2027, 1, 2, 0, 0, 1}, "2027/1/2 0:00:01"},
-                      TextCase{{2027, 1, 2, 23, 59, 59}, "2027/1/2 23:59:59"},
-                      TextCase{{2027, 10, 9, 9, 5, 0}, "2027/10/9 9:05:00"},
-                      // At exactly midnight the blank and the time are left out.
-                      TextCase{{2027, 1, 2, 0, 0, 0}, "2027/1/2"}));
+    ::testing::ValuesIn(kProgramsOwnForm));
 
 // Any other locale keeps its own numeric date and time, in GBK.
 TEST(DateTimeText, OtherLocalesKeepTheirOwnFormats) {

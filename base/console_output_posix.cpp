@@ -1,0 +1,7 @@
+#include "base/console_output.h"
+
+namespace umbra {
+
+void UseUtf8Console() {}
+
+}  // namespace umbra

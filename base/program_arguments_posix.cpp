@@ -1,0 +1,9 @@
+#include "base/program_arguments.h"
+
+namespace umbra {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace umbra

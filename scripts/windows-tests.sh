@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests (core suites and the end-to-end run against
+# the Linux presence-sim) under Wine, through CTest and its emulator:
+#
+#   scripts/in-loopback-namespace.sh scripts/windows-tests.sh [build-windows] [ctest options...]
+#
+# Meant to run inside the loopback namespace. The Wine prefix is made fresh
+# under the build folder; one wineserver is kept for the whole run, so each
+# test starts in a few hundredths of a second instead of seconds, and is
+# ended at the close. Wine's own services start here with no terminal, so
+# that no test's output stays open behind them.
+set -euo pipefail
+build=${1:-build-windows}
+shift || true
+if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+  echo "Windows tests skipped: Wine is not installed (scripts/install-deps.sh installs it)"
+  exit 0
+fi
+build=$(cd "$build" && pwd)
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
+rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+mkdir -p "$WINEPREFIX"
+started=$(date +%s)
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i </dev/null >/dev/null 2>&1
+# The services, the network driver among them, which Wine otherwise starts
+# at the first test that needs them, holding that test's output open.
+wine ipconfig.exe </dev/null >/dev/null 2>&1 || true
+echo "Wine prefix ready in $(( $(date +%s) - started )) s"
+ctest --test-dir "$build" --output-on-failure -j2 "$@"

@@ -1,0 +1,31 @@
+#include "tests/support/directory_entries.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace umbra::test {
+
+std::filesystem::path MakeFreshDirectory(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string DescribeEntry(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::string("<cannot stat: ") + std::strerror(errno) + ">";
+  return std::string(S_ISREG(st.st_mode) ? "file" : S_ISDIR(st.st_mode) ? "directory" : "other") + " inode " +
+         std::to_string(st.st_ino) + " mode " + std::to_string(st.st_mode & 07777) + " owner " +
+         std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
+}
+
+bool IsRegularEntry(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace umbra::test
