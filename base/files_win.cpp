@@ -205,14 +205,6 @@ DWORD WriterOfTemporary(std::string_view name, const std::function<bool(std::str
   return static_cast<DWORD>(std::strtoul(std::string(numbers.substr(0, dash)).c_str(), nullptr, 10));
 }
 
-// Gone for certain: no process of that number, or one that has ended. A
-// process we may not look at may be writing right now.
-bool ProcessHasEnded(DWORD id) {
-  Handle process(OpenProcess(SYNCHRONIZE, FALSE, id));
-  if (!process.IsOpen()) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
-  return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
-}
-
 }  // namespace
 
 FileError::FileError(int error) : std::runtime_error(SystemErrorText(error)), errno_(error) {}
@@ -237,6 +229,21 @@ void ReadFileInPieces(const std::string& path, const std::function<bool(std::str
   for (;;) {
     DWORD n = 0;
     if (!ReadFile(file.Get(), buffer.get(), kPieceSize, &n, nullptr)) FailWithLastError();
+    if (n == 0 || !take(std::string_view(buffer.get(), n))) return;
+  }
+}
+
+void ReadStandardInputInPieces(const std::function<bool(std::string_view piece)>& take) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
+  thread_local std::unique_ptr<char[]> buffer(new char[kPieceSize]);
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(input, buffer.get(), kPieceSize, &n, nullptr)) {
+      // The writing end of a pipe has closed: the input has ended.
+      if (GetLastError() == ERROR_BROKEN_PIPE) return;
+      FailWithLastError();
+    }
     if (n == 0 || !take(std::string_view(buffer.get(), n))) return;
   }
 }
@@ -383,7 +390,14 @@ std::optional<FolderIdentity> FolderLock::Identity() const {
                         (static_cast<std::uint64_t>(information->nFileIndexHigh) << 32) | information->nFileIndexLow};
 }
 
-void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs) const {
+int FolderLock::AskSystemAboutProcess(std::int64_t processId) {
+  Handle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
+  if (!process.IsOpen()) return GetLastError() == ERROR_INVALID_PARAMETER ? ESRCH : EPERM;
+  return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0 ? ESRCH : 0;
+}
+
+void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_view target)>& isOurs,
+                                           ProcessQuestion askAbout) const {
   if (fd_ < 0) return;
   wchar_t folder[MAX_PATH * 4];
   const DWORD length = GetFinalPathNameByHandleW(AsHandle(fd_), folder, sizeof folder / sizeof folder[0], 0);
@@ -397,7 +411,8 @@ void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_
   do {
     if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
     const DWORD writer = WriterOfTemporary(os::WideToUtf8(entry.cFileName), isOurs);
-    if (writer == 0 || writer == self || !ProcessHasEnded(writer)) continue;
+    // Only a writer that has ended for certain loses its temporary file.
+    if (writer == 0 || writer == self || askAbout(writer) != ESRCH) continue;
     DeleteFileW((prefix + entry.cFileName).c_str());
   } while (FindNextFileW(search, &entry));
   FindClose(search);

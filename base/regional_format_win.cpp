@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/gbk.h"
@@ -61,7 +62,51 @@ DWORD WindowsErrorFor(int error) {
   }
 }
 
+// The user's date or time picture ("M/d/yyyy", "h:mm:ss tt") as the
+// strftime pattern that reads it back; nothing for a picture with parts the
+// reader does not read (month and day names, eras, quoted text).
+std::optional<std::string> StrftimePattern(const std::wstring& picture) {
+  std::string pattern;
+  for (std::size_t i = 0; i < picture.size();) {
+    const wchar_t c = picture[i];
+    std::size_t run = 1;
+    while (i + run < picture.size() && picture[i + run] == c) ++run;
+    i += run;
+    switch (c) {
+      case L'y': pattern += run >= 3 ? "%Y" : "%y"; break;
+      case L'M': if (run > 2) return std::nullopt; pattern += "%m"; break;
+      case L'd': if (run > 2) return std::nullopt; pattern += "%d"; break;
+      case L'H': pattern += "%H"; break;
+      case L'h': pattern += "%I"; break;
+      case L'm': pattern += "%M"; break;
+      case L's': pattern += "%S"; break;
+      case L't': pattern += "%p"; break;
+      case L'g': case L'\'': return std::nullopt;
+      default:
+        if (c > 0x7F) return std::nullopt;
+        pattern.append(run, static_cast<char>(c));
+    }
+  }
+  return pattern;
+}
+
+std::wstring LocaleText(LCTYPE what) {
+  wchar_t text[128];
+  const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, text, 128);
+  return n > 1 ? std::wstring(text, static_cast<std::size_t>(n - 1)) : std::wstring();
+}
+
 }  // namespace
+
+std::optional<RegionalPatterns> CurrentRegionalPatterns() {
+  const std::optional<std::string> date = StrftimePattern(LocaleText(LOCALE_SSHORTDATE));
+  const std::optional<std::string> time = StrftimePattern(LocaleText(LOCALE_STIMEFORMAT));
+  if (!date || !time) return std::nullopt;
+  // The program's own form needs no pattern.
+  if (*date == "%Y/%m/%d" && *time == "%H:%M:%S") return std::nullopt;
+  const auto gbk = [](const std::wstring& text) { return Utf8ToGbk(os::WideToUtf8(text)); };
+  return RegionalPatterns{*date, *time, gbk(LocaleText(LOCALE_S1159)), gbk(LocaleText(LOCALE_S2359))};
+}
 
 std::string ShortDateText(const LocalDateTime& at) {
   const SYSTEMTIME time = ToSystemTime(at);

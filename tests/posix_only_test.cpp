@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "errors through FormatMessageW"},
         LeftOut{"SettingsTest", "drops privileges to nobody, changes owners and forks"},
         LeftOut{"HistoryFolderTest", "makes a FIFO with mkfifo among the history files"},
+        LeftOut{"NamesFileTest", "sets HOME and XDG_CONFIG_HOME with setenv and checks POSIX permission bits; "
+                                 "Windows keeps the names file under %APPDATA%"},
         LeftOut{"HistoryFileTest", "forks writers that die in mid-write and sets permission bits"},
         LeftOut{"DateTimeTextInTheProgramsOwnForm", "switches POSIX locales with setlocale; Windows has no C locale, "
                                                     "so DateTimeTextUnderZhCn checks the texts under zh-CN"},

@@ -18,4 +18,8 @@ std::string DescribeEntry(const std::filesystem::path& path);
 // Whether `path` names a regular file (links not followed).
 bool IsRegularEntry(const std::filesystem::path& path);
 
+// Makes a FIFO (a named pipe in the file system) at `path`; false where the
+// system has none (Windows) or the call fails.
+bool MakeFifo(const std::filesystem::path& path);
+
 }  // namespace umbra::test

@@ -28,4 +28,6 @@ bool IsRegularEntry(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0666) == 0; }
+
 }  // namespace umbra::test

@@ -43,4 +43,6 @@ bool IsRegularEntry(const std::filesystem::path& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+bool MakeFifo(const std::filesystem::path&) { return false; }
+
 }  // namespace umbra::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/directory_entries.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
@@ -309,7 +310,7 @@ std::string HistoryLine(const char* at, const char* eventUtf8) { return std::str
 TEST_F(WatchCycleTest, ANumberWhoseFileCannotBeWrittenFailsAlone) {
   view_.numbers = "111,a/b,222,333,444";
   std::filesystem::create_directory("222.txt");
-  ASSERT_EQ(::mkfifo("333.txt", 0666), 0);
+  if (!test::MakeFifo("333.txt")) GTEST_SKIP() << "no FIFO can be made here";
   server_.ReplyOkToEveryRequest("a=1;b=1;c=0;d=0;e=1;");
   watch_.Start();
   EXPECT_EQ(Online(), (Lines{"111", "a/b", "444"}));
