@@ -354,7 +354,7 @@ TEST_F(ScriptsTest, HistoryToolRefusesWhatIsNoFileAtOnce) {
   const Finished run =
       RunProgram({UMBRASCOPE_HISTORY, "--events", "10002.txt", "/dev/zero", "10003.txt", "10001.txt"}, 10s);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "10001\t2026-12-11 03:41:30\t在线!\n");
+  EXPECT_EQ(run.out, "10001\t\t2026-12-11 03:41:30\t在线!\n");
   for (const char* name : {"10002.txt", "/dev/zero", "10003.txt"}) {
     EXPECT_NE(run.err.find(std::string(name) + ": not a regular file, not read (use - for standard input)"),
               std::string::npos)
@@ -373,7 +373,7 @@ TEST_F(ScriptsTest, HistoryToolReadsStandardInputWithinBoundedMemory) {
                               UMBRASCOPE_HISTORY + " --events -";
   const Finished run = RunProgram({"/bin/sh", "-c", command}, 30s);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "\t2026-12-11 03:41:30\t在线!\n\t2026-12-11 03:41:30\t在线!\n");
+  EXPECT_EQ(run.out, "\t\t2026-12-11 03:41:30\t在线!\n\t\t2026-12-11 03:41:30\t在线!\n");
   EXPECT_NE(run.err.find("-: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
 }
 
@@ -387,7 +387,7 @@ TEST_F(ScriptsTest, HistoryToolReadsTheRegionalFormatItRunsUnder) {
       {"/usr/bin/env", "LC_ALL=en_US.UTF-8", UMBRASCOPE_HISTORY, "--events", "10001.txt"}, 10s);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "10001\t2026-12-12 20:41:11\t上线了!!!\n10001\t2026-12-13 00:00:00\t隐身中!\n");
+  EXPECT_EQ(run.out, "10001\t\t2026-12-12 20:41:11\t上线了!!!\n10001\t\t2026-12-13 00:00:00\t隐身中!\n");
 }
 
 }  // namespace
