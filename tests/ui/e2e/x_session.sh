@@ -78,6 +78,12 @@ start_program() {
   (
     cd "$work"
     if [ -n "$caller_lc_all_set" ]; then export LC_ALL="$caller_lc_all"; else unset LC_ALL; fi
+    # Qt takes a locale that is not UTF-8 for C.UTF-8 in any case; said
+    # here, the window's names reach the X server as they do then.
+    case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+      *UTF-8* | *utf8* | *UTF8* | *utf-8*) ;;
+      *) export LC_ALL=C.UTF-8 ;;
+    esac
     exec "$program"
   ) >"$work/program.log" 2>&1 &
   program_pid=$!
