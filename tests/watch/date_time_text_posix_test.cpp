@@ -6,38 +6,26 @@
 #include <string>
 
 #include "base/gbk.h"
+#include "tests/support/scoped_time_locale.h"
 #include "tests/watch/date_time_text_cases.h"
 
 namespace umbra {
 namespace {
 
-// Restores the time locale a test changed.
-class TimeLocale {
- public:
-  explicit TimeLocale(const char* name) : saved_(std::setlocale(LC_TIME, nullptr)) {
-    available_ = std::setlocale(LC_TIME, name) != nullptr;
-  }
-  ~TimeLocale() { std::setlocale(LC_TIME, saved_.c_str()); }
-  bool Available() const { return available_; }
-
- private:
-  std::string saved_;
-  bool available_ = false;
-};
 
 // Under the C locale and the Chinese ones (date_time_text_cases.h).
 class DateTimeTextInTheProgramsOwnForm : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DateTimeTextInTheProgramsOwnForm, UnderTheCLocale) {
   for (const char* name : {"C", "C.UTF-8", "POSIX"}) {
-    TimeLocale c(name);
+    test::ScopedTimeLocale c(name);
     ASSERT_TRUE(c.Available()) << name;
     EXPECT_EQ(DateTimeText(GetParam().at), GetParam().text) << name;
   }
 }
 
 TEST_P(DateTimeTextInTheProgramsOwnForm, UnderTheChineseLocale) {
-  TimeLocale chinese("zh_CN.UTF-8");
+  test::ScopedTimeLocale chinese("zh_CN.UTF-8");
   if (!chinese.Available()) GTEST_SKIP() << "zh_CN.UTF-8 is not generated on this machine";
   EXPECT_EQ(DateTimeText(GetParam().at), GetParam().text);
 }
@@ -48,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Any other locale keeps its own numeric date and time, in GBK.
 TEST(DateTimeText, OtherLocalesKeepTheirOwnFormats) {
-  TimeLocale english("en_US.UTF-8");
+  test::ScopedTimeLocale english("en_US.UTF-8");
   if (!english.Available()) GTEST_SKIP() << "en_US.UTF-8 is not generated on this machine";
   EXPECT_EQ(DateTimeText({2026, 12, 10, 20, 34, 5}), "12/10/2026 08:34:05 PM");
   EXPECT_EQ(DateTimeText({2026, 12, 10, 0, 0, 0}), "12/10/2026");

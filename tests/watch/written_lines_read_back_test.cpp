@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/gbk.h"
+#include "tests/support/scoped_time_locale.h"
 #include "history/history_reader.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
@@ -19,22 +20,6 @@
 namespace umbra {
 namespace {
 
-// The time locale for the length of a test, as the programs set it from the
-// user's environment.
-class TimeLocale {
- public:
-  explicit TimeLocale(const char* name) : saved_(std::setlocale(LC_TIME, nullptr)) {
-    available_ = std::setlocale(LC_TIME, name) != nullptr;
-  }
-  ~TimeLocale() { std::setlocale(LC_TIME, saved_.c_str()); }
-  TimeLocale(const TimeLocale&) = delete;
-  TimeLocale& operator=(const TimeLocale&) = delete;
-  bool Available() const { return available_; }
-
- private:
-  std::string saved_;
-  bool available_ = false;
-};
 
 class WrittenLinesReadBackTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -43,7 +28,7 @@ class WrittenLinesReadBackTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(WrittenLinesReadBackTest, EveryLineWrittenUnderTheLocaleIsReadBack) {
-  TimeLocale locale(GetParam());
+  test::ScopedTimeLocale locale(GetParam());
   if (!locale.Available()) GTEST_SKIP() << GetParam() << " is not generated on this machine";
   // Midnight (the date alone), the first hour after it and noon (which a
   // 12-hour clock writes as 12), a day past the twelfth (day and month
