@@ -72,21 +72,68 @@ bool Exists(const LocalDateTime& at) {
          at.hour <= 23 && at.minute <= 59 && at.second <= 59;
 }
 
-std::optional<LocalDateTime> ParseForm(std::string_view text, const Form& form) {
-  Cursor cursor(text);
-  LocalDateTime at;
-  if (!cursor.Number(4, 4, at.year) || !cursor.Literal(form.date[0]) ||
-      !cursor.Number(1, 2, at.month) || !cursor.Literal(form.date[1]) ||
-      !cursor.Number(1, 2, at.day) || !cursor.Literal(form.date[2])) {
-    return std::nullopt;
-  }
-  if (!cursor.AtEnd()) {
-    if (!cursor.Literal(" ") || !cursor.Number(1, 2, at.hour) || !cursor.Literal(form.time[0]) ||
-        !cursor.Number(2, 2, at.minute) || !cursor.Literal(form.time[1]) ||
-        !cursor.Number(2, 2, at.second) || !cursor.Literal(form.time[2]) || !cursor.AtEnd()) {
-      return std::nullopt;
+// The program's own forms are read on every line of every history file, so
+// they are walked byte by byte here rather than through Cursor: this is most
+// of what reading a history file costs.
+class FormWalk {
+ public:
+  explicit FormWalk(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  // Between `least` and `most` digits, at most two unless both are four.
+  bool Number(int least, int most, int& value) {
+    if (most == 4) {
+      if (end_ - at_ < 4 || !Digit(0) || !Digit(1) || !Digit(2) || !Digit(3)) return false;
+      value = (at_[0] - '0') * 1000 + (at_[1] - '0') * 100 + (at_[2] - '0') * 10 + (at_[3] - '0');
+      at_ += 4;
+      return true;
     }
+    if (at_ == end_ || !Digit(0)) return false;
+    if (end_ - at_ >= 2 && Digit(1)) {
+      value = (at_[0] - '0') * 10 + (at_[1] - '0');
+      at_ += 2;
+      return true;
+    }
+    if (least == 2) return false;
+    value = at_[0] - '0';
+    ++at_;
+    return true;
   }
+
+  bool Literal(std::string_view literal) {
+    if (static_cast<std::size_t>(end_ - at_) < literal.size()) return false;
+    for (const char c : literal) {
+      if (*at_ != c) return false;
+      ++at_;
+    }
+    return true;
+  }
+
+  bool AtEnd() const { return at_ == end_; }
+
+ private:
+  bool Digit(std::ptrdiff_t i) const { return static_cast<unsigned char>(at_[i] - '0') <= 9; }
+
+  const char* at_;
+  const char* end_;
+};
+
+bool ReadDate(FormWalk& walk, const Form& form, LocalDateTime& at) {
+  return walk.Number(4, 4, at.year) && walk.Literal(form.date[0]) && walk.Number(1, 2, at.month) &&
+         walk.Literal(form.date[1]) && walk.Number(1, 2, at.day) && walk.Literal(form.date[2]);
+}
+
+// The time after the date's blank, to the end of the text.
+bool ReadTime(FormWalk& walk, const Form& form, LocalDateTime& at) {
+  return walk.Number(1, 2, at.hour) && walk.Literal(form.time[0]) && walk.Number(2, 2, at.minute) &&
+         walk.Literal(form.time[1]) && walk.Number(2, 2, at.second) && walk.Literal(form.time[2]) &&
+         walk.AtEnd();
+}
+
+std::optional<LocalDateTime> ParseForm(std::string_view text, const Form& form) {
+  FormWalk walk(text);
+  LocalDateTime at;
+  if (!ReadDate(walk, form, at)) return std::nullopt;
+  if (!walk.AtEnd() && !(walk.Literal(" ") && ReadTime(walk, form, at))) return std::nullopt;
   if (!Exists(at)) return std::nullopt;
   return at;
 }
@@ -196,6 +243,34 @@ std::optional<LocalDateTime> ParseDateTimeText(std::string_view gbk) {
     if (auto at = ParseForm(gbk, form)) return at;
   }
   if (const std::optional<RegionalPatterns> locale = CurrentRegionalPatterns()) return ParseRegional(gbk, *locale);
+  return std::nullopt;
+}
+
+static_assert(kForms.size() == DateTimeTextReader::kOwnForms);
+
+DateTimeTextReader::DateTimeTextReader() = default;
+DateTimeTextReader::~DateTimeTextReader() = default;
+
+std::optional<LocalDateTime> DateTimeTextReader::Read(std::string_view gbk) {
+  for (std::size_t form = 0; form < kForms.size(); ++form) {
+    const Day& day = days_[form];
+    if (day.text.empty() || !gbk.starts_with(day.text)) continue;
+    FormWalk walk(gbk.substr(day.text.size()));
+    LocalDateTime at = day.date;
+    if (ReadTime(walk, kForms[form], at) && Exists(at)) return at;
+  }
+  for (std::size_t form = 0; form < kForms.size(); ++form) {
+    std::optional<LocalDateTime> at = ParseForm(gbk, kForms[form]);
+    if (!at) continue;
+    const std::size_t blank = gbk.find(' ');
+    if (blank != std::string_view::npos) {
+      days_[form].text.assign(gbk.substr(0, blank + 1));
+      days_[form].date = LocalDateTime{at->year, at->month, at->day, 0, 0, 0, 0};
+    }
+    return at;
+  }
+  if (!regional_) regional_ = CurrentRegionalPatterns();
+  if (*regional_) return ParseRegional(gbk, **regional_);
   return std::nullopt;
 }
 

@@ -2,10 +2,14 @@
 // Reading back the date-time texts that start the program's history and
 // event-log lines.
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/local_time.h"
+#include "base/regional_format.h"
 
 namespace umbra {
 
@@ -21,5 +25,29 @@ namespace umbra {
 // other text, or for a date or time that does not exist (2月30日,
 // 24:00:00). utcOffsetSeconds stays 0.
 std::optional<LocalDateTime> ParseDateTimeText(std::string_view gbk);
+
+// ParseDateTimeText for the lines of one file, read one after another:
+// lines of one day share their date's text, which is read once, and the
+// regional patterns are asked for once. The same answers, in a fraction of
+// the time on a long file.
+class DateTimeTextReader {
+ public:
+  DateTimeTextReader();
+  ~DateTimeTextReader();
+  std::optional<LocalDateTime> Read(std::string_view gbk);
+
+  // The program's own forms: "/", "-" and the Chinese units.
+  static constexpr std::size_t kOwnForms = 3;
+
+ private:
+  // The last date read in each of the program's own forms: its text with
+  // the blank after it, and the date.
+  struct Day {
+    std::string text;
+    LocalDateTime date;
+  };
+  std::array<Day, kOwnForms> days_;
+  std::optional<std::optional<RegionalPatterns>> regional_;
+};
 
 }  // namespace umbra

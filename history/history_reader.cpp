@@ -91,20 +91,43 @@ class LocalDayClock {
   std::optional<Day> day_;
 };
 
-std::optional<HistoryEvent> ParseLine(std::string_view line, LocalDayClock& clock) {
-  // No date-time form holds five dashes in a row, so the first five end it.
-  const std::size_t separator = line.find(texts::kLineSeparator);
-  if (separator == std::string_view::npos) return std::nullopt;
-  const std::string_view eventText =
-      line.substr(separator + std::string_view(texts::kLineSeparator).size());
-  for (const KnownEvent& known : kKnownEvents) {
-    if (eventText != known.text()) continue;
-    const std::optional<LocalDateTime> at = ParseDateTimeText(line.substr(0, separator));
+// "-----" and an event text: how each history line ends.
+struct LineEnding {
+  HistoryEventKind kind;
+  std::string bytes;
+};
+
+const std::array<LineEnding, 4>& LineEndings() {
+  static const std::array<LineEnding, 4> endings = [] {
+    std::array<LineEnding, 4> made;
+    for (std::size_t i = 0; i < kKnownEvents.size(); ++i) {
+      made[i] = LineEnding{kKnownEvents[i].kind, texts::kLineSeparator + kKnownEvents[i].text()};
+    }
+    return made;
+  }();
+  return endings;
+}
+
+struct LineReader {
+  DateTimeTextReader dates;
+  LocalDayClock clock;
+};
+
+std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader) {
+  // The line ends with "-----" and an event text, and what comes before is a
+  // date-time text. Looked at from the end, since the event texts are few and
+  // fixed. No date-time text holds five dashes in a row or ends with one, so
+  // the five found here are the first five of the line, as a writer put them.
+  for (const LineEnding& ending : LineEndings()) {
+    if (!line.ends_with(ending.bytes)) continue;
+    const std::string_view dateTime = line.substr(0, line.size() - ending.bytes.size());
+    if (dateTime.ends_with('-')) return std::nullopt;
+    const std::optional<LocalDateTime> at = reader.dates.Read(dateTime);
     if (!at) return std::nullopt;
     HistoryEvent event;
     event.at = *at;
-    event.kind = known.kind;
-    clock.Place(event);
+    event.kind = ending.kind;
+    reader.clock.Place(event);
     return event;
   }
   return std::nullopt;
@@ -113,12 +136,12 @@ std::optional<HistoryEvent> ParseLine(std::string_view line, LocalDayClock& cloc
 }  // namespace
 
 std::optional<HistoryEvent> ParseHistoryLine(std::string_view line) {
-  LocalDayClock clock;
-  return ParseLine(line, clock);
+  LineReader reader;
+  return ParseLine(line, reader);
 }
 
 struct HistoryLineStream::State {
-  LocalDayClock clock;
+  LineReader reader;
 };
 
 HistoryLineStream::HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
@@ -134,7 +157,7 @@ void HistoryLineStream::Line(std::string_view line) {
     onSkipped_(lineNumber_);
     return;
   }
-  if (std::optional<HistoryEvent> event = ParseLine(line, state_->clock)) {
+  if (std::optional<HistoryEvent> event = ParseLine(line, state_->reader)) {
     onEvent_(*event);
   } else {
     onSkipped_(lineNumber_);

@@ -39,4 +39,14 @@ echo "== Fuzz targets: their seeds and a fixed number of mutations each"
 scripts/in-loopback-namespace.sh ctest --test-dir build-fuzz -L fuzz --output-on-failure -j2 || status=1
 echo "== Windows core tests and the console programs under Wine"
 scripts/in-loopback-namespace.sh scripts/windows-tests.sh build-windows || status=1
+
+# The runs above print a great deal; the names of what failed, gathered at
+# the end, are what a reader of the log's last lines needs.
+if [ "$status" -ne 0 ]; then
+  echo "== Failed"
+  for dir in build build-sanitize build-fuzz build-windows; do
+    failed="$dir/Testing/Temporary/LastTestsFailed.log"
+    [ -s "$failed" ] && sed "s|^|$dir: |" "$failed"
+  done
+fi
 exit $status

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,49 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HistoryLine, TextSavedAsUtf8IsNotAHistoryLine) {
   // An editor that saved the file as UTF-8 changed the event texts' bytes.
   EXPECT_FALSE(ParseHistoryLine("2026/12/11 3:41:30-----\xE5\x9C\xA8\xE7\xBA\xBF!").has_value());
+}
+
+// A file's reader keeps the date text of the lines before; a line whose
+// date text starts like an earlier one must still be read as if alone.
+TEST(HistoryLine, ALineReadInAFileGivesWhatItGivesAlone) {
+  test::ScopedTimeZone zone{test::kChinaTime};
+  const std::vector<std::string> lines = {
+      "2026/12/11 3:41:30-----在线!",
+      "2026/12/11 24:00:00-----离线",      // the same day, no such hour
+      "2026/12/11 3:41-----离线",          // the same day, no seconds
+      "2026/12/11-----上线了!!!",          // the same day, the date alone
+      "2026/12/11 3:41:30 PM-----离线",   // the same day, something after the time
+      "2026/12/1 23:59:59-----离线",       // a shorter date the earlier one starts with
+      "2026/12/11 23:59:59-----隐身中!",
+      "2026年12月11日 03时41分30秒-----上线了!!!",
+      "2026/12/11 3:41:31-----离线",       // back to the first form, its date kept
+      "2026年12月11日 03:41:30-----离线",  // the Chinese date with the other form's time
+      "2026-12-11 03:41:30-----离线",
+      "2026-12-11 3:41:30-----离线",
+      "2026/2/28 10:00:00-----离线",
+      "2026/2/29 10:00:00-----离线",
+      "2026/12/11 3:41:30------上线了!!!",  // six dashes
+      "2026/12/11 3:41:30-----在线!-----离线",
+  };
+  std::string file;
+  for (const std::string& line : lines) file += Utf8ToGbk(line) + "\r\n";
+  const HistoryLog log = ReadHistoryText(file);
+
+  std::size_t nextEvent = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<HistoryEvent> alone = ParseHistoryLine(Utf8ToGbk(lines[i]));
+    const bool skipped =
+        std::find(log.skippedLines.begin(), log.skippedLines.end(), i + 1) != log.skippedLines.end();
+    EXPECT_EQ(skipped, !alone.has_value()) << lines[i];
+    if (!alone || skipped) continue;
+    ASSERT_LT(nextEvent, log.events.size());
+    const HistoryEvent& read = log.events[nextEvent++];
+    EXPECT_EQ(read.epochSeconds, alone->epochSeconds) << lines[i];
+    EXPECT_EQ(read.kind, alone->kind) << lines[i];
+  }
+  EXPECT_EQ(nextEvent, log.events.size());
+  // What the cases above rely on: a day read once is not a day for good.
+  EXPECT_EQ(log.events.size(), 9u);
 }
 
 // A whole file, as its lines reach the reader, and the sessions it gives.
