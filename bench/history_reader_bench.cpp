@@ -3,14 +3,19 @@
 // line's parse (date-time text, event text, the moment it names) costs over
 // touching its bytes.
 //
-// BM_StreamHistoryFileVsReadLoop reads a file of Arg MiB from disk as
+// BM_StreamHistoryFileVsReadLoop reads a file of Arg MiB as
 // umbrascope-history does (in pieces, sessions built as the changes come)
 // against a plain read loop over the same file; x_floor is the ratio of the
-// medians, floor_ms the read loop's time. The file goes to /dev/shm unless
-// TMPDIR says otherwise. Run:
+// medians, floor_ms the read loop's time. The file goes to /dev/shm, and
+// each reading finds it cached. BM_StreamColdHistoryFileVsReadLoop does the
+// same with the file on the disk (/var/tmp) and none of it cached, as on a
+// first look at a big file. TMPDIR, when set, names the folder for both.
+// Run:
 //   build/bench/history_reader_bench --benchmark_filter=VsReadLoop
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,9 +97,21 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
+// Leaves none of the file's pages in the page cache, so the next read comes
+// from the disk, as the first read of a big file does.
+void DropFromPageCache(const char* path) {
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return;
+  fdatasync(fd);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+}
+
+// Both readings of the file, each `cold` (from the disk) or warm (from the
+// page cache); x_floor is the ratio of their medians.
+void StreamHistoryFileVsReadLoop(benchmark::State& state, const char* folder, bool cold) {
   const char* saved = std::getenv("TMPDIR");
-  if (!saved && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+  if (!saved && std::filesystem::is_directory(folder)) setenv("TMPDIR", folder, 1);
   std::optional<test::TempWorkingDir> dir;
   dir.emplace();
   if (!saved) unsetenv("TMPDIR");
@@ -111,6 +128,7 @@ void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
   std::vector<double> reads;
   std::size_t sessions = 0;
   for (auto _ : state) {
+    if (cold) DropFromPageCache("10001.txt");
     auto start = Clock::now();
     std::size_t bytesRead = 0;
     ReadFileInPieces("10001.txt", [&bytesRead](std::string_view piece) {
@@ -120,6 +138,7 @@ void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(bytesRead);
     floors.push_back(std::chrono::duration<double>(Clock::now() - start).count());
 
+    if (cold) DropFromPageCache("10001.txt");
     start = Clock::now();
     SessionBuilder builder;
     std::size_t skipped = 0;
@@ -141,7 +160,20 @@ void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
   state.counters["floor_ms"] = Median(floors) * 1000;
   state.counters["read_ms"] = Median(reads) * 1000;
 }
+
+// The file in memory (/dev/shm), read again while its pages are cached: the
+// read loop costs only the copy, so the ratio is the parse's whole cost.
+void BM_StreamHistoryFileVsReadLoop(benchmark::State& state) {
+  StreamHistoryFileVsReadLoop(state, "/dev/shm", false);
+}
 BENCHMARK(BM_StreamHistoryFileVsReadLoop)->Arg(64)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The file on the disk (/var/tmp), each reading starting with none of it
+// cached, as a user's first look at a big file does.
+void BM_StreamColdHistoryFileVsReadLoop(benchmark::State& state) {
+  StreamHistoryFileVsReadLoop(state, "/var/tmp", true);
+}
+BENCHMARK(BM_StreamColdHistoryFileVsReadLoop)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace umbra

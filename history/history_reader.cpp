@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/local_epoch.h"
+#include "history/civil_days.h"
 #include "history/date_time_parse.h"
 #include "history/event_texts.h"
 
@@ -71,6 +72,7 @@ class LocalDayClock {
   };
 
   void Learn(const LocalDateTime& at) {
+    if (LearnFromTheOffset(at)) return;
     Day day{at.year, at.month, at.day, 0, 0, false, 0};
     // Lines come in order, mostly: the day after the last one (in the same
     // month) starts where that one ended, and the system's calendar, which
@@ -86,6 +88,29 @@ class LocalDayClock {
     day.uniform = next - day.midnight == 24 * 3600 && first.hour == 0 && first.minute == 0 &&
                   first.second == 0 && last.utcOffsetSeconds == first.utcOffsetSeconds;
     day_ = day;
+  }
+
+  // Most days keep the offset of the day before: midnight is then the date
+  // counted in seconds less that offset, which two questions of the other
+  // direction confirm. Turning a local time into a moment (mktime) looks at
+  // the zone's file on the disk every time; this does not, and a day that is
+  // not confirmed is asked the long way.
+  bool LearnFromTheOffset(const LocalDateTime& at) {
+    const long long civilMidnight = DaysFromCivil(at.year, at.month, at.day) * 24 * 3600;
+    const int offset = day_ ? day_->utcOffsetSeconds : LocalAtEpochSeconds(civilMidnight).utcOffsetSeconds;
+    const long long midnight = civilMidnight - offset;
+    const LocalDateTime first = LocalAtEpochSeconds(midnight);
+    const LocalDateTime last = LocalAtEpochSeconds(midnight + 24 * 3600 - 1);
+    const auto onTheDay = [&at](const LocalDateTime& t) {
+      return t.year == at.year && t.month == at.month && t.day == at.day;
+    };
+    if (!onTheDay(first) || !onTheDay(last) || first.hour != 0 || first.minute != 0 || first.second != 0 ||
+        last.hour != 23 || last.minute != 59 || last.second != 59 || first.utcOffsetSeconds != offset ||
+        last.utcOffsetSeconds != offset) {
+      return false;
+    }
+    day_ = Day{at.year, at.month, at.day, midnight, offset, true, midnight + 24 * 3600};
+    return true;
   }
 
   std::optional<Day> day_;
@@ -119,8 +144,14 @@ std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader)
   // fixed. No date-time text holds five dashes in a row or ends with one, so
   // the five found here are the first five of the line, as a writer put them.
   for (const LineEnding& ending : LineEndings()) {
-    if (!line.ends_with(ending.bytes)) continue;
-    const std::string_view dateTime = line.substr(0, line.size() - ending.bytes.size());
+    // The last two bytes tell the four endings apart; the rest is compared
+    // only for the one they name.
+    const std::string& bytes = ending.bytes;
+    if (line.size() < bytes.size() || line[line.size() - 1] != bytes[bytes.size() - 1] ||
+        line[line.size() - 2] != bytes[bytes.size() - 2] || !line.ends_with(bytes)) {
+      continue;
+    }
+    const std::string_view dateTime = line.substr(0, line.size() - bytes.size());
     if (dateTime.ends_with('-')) return std::nullopt;
     const std::optional<LocalDateTime> at = reader.dates.Read(dateTime);
     if (!at) return std::nullopt;

@@ -6,21 +6,31 @@
 
 #include "base/gbk.h"
 #include "history/history_sessions.h"
+#include "history/iso_date_time.h"
 
 namespace umbra::history_cli {
 
 namespace {
 
+// One of these per line of a file of many millions: no printf format.
 std::string ReadableTime(const LocalDateTime& at) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", at.year, at.month, at.day, at.hour,
-                at.minute, at.second);
+  // "2026-12-11T03:41:30+08:00": the date, a blank for the T, the time.
+  std::string text = IsoDateTime(at);
+  const std::size_t t = text.find('T');
+  text[t] = ' ';
+  text.resize(t + 9);
   return text;
 }
 
 std::string Duration(long long seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  std::string text = std::to_string(seconds / 3600);
+  const auto twoDigits = [&text](long long value) {
+    text += ':';
+    text += static_cast<char>('0' + value / 10);
+    text += static_cast<char>('0' + value % 10);
+  };
+  twoDigits(seconds / 60 % 60);
+  twoDigits(seconds % 60);
   return text;
 }
 
