@@ -263,6 +263,30 @@ TEST(HistoryFileRead, SessionAcrossTheSpringForwardNightIsAnHourShorter) {
   EXPECT_EQ(sessions[0].endAt->utcOffsetSeconds, 7200);
 }
 
+// The reader carries a day's offset over to the next day; on the days
+// around a change of offset every line must still name its own moment.
+TEST(HistoryFileRead, LinesAroundBothChangesOfOffsetNameTheirMoments) {
+  if (!test::SummerTimeRulesAreRead()) GTEST_SKIP() << "the C runtime ignores the rule's summer-time dates";
+  test::ScopedTimeZone zone(test::kCentralEuropeanTime);
+  const std::vector<std::pair<std::string, long long>> lines = {
+      {"2026/3/28 12:00:00", 1774695600},   // UTC+1
+      {"2026/3/29 1:00:00", 1774742400},    // the night clocks go forward
+      {"2026/3/29 4:00:00", 1774749600},
+      {"2026/3/30 0:00:01", 1774821601},    // the first day wholly UTC+2
+      {"2026/3/30 12:00:00", 1774864800},
+      {"2026/10/24 12:00:00", 1792836000},  // UTC+2
+      {"2026/10/25 12:00:00", 1792926000},  // the day clocks go back
+      {"2026/10/26 0:30:00", 1792971000},   // UTC+1 again
+  };
+  std::string file;
+  for (const auto& [text, moment] : lines) file += text + "-----\xC0\xEB\xCF\xDF\r\n";
+  const HistoryLog log = ReadHistoryText(file);
+  ASSERT_EQ(log.events.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(log.events[i].epochSeconds, lines[i].second) << lines[i].first;
+  }
+}
+
 TEST(HistoryFileRead, ReadsAFileWithoutChangingIt) {
   test::TempWorkingDir dir;
   const std::string bytes = Utf8ToGbk("2026/12/11 3:41:30-----在线!\nnot a line\r");
