@@ -1,5 +1,6 @@
 #include "watch/watch_cycle.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -157,14 +158,14 @@ void WatchCycle::TakeNumberTexts(std::string_view numbers) {
   std::size_t count = 0;
   const auto take = [&](std::string_view piece, bool last) {
     if (count == statusTable_.size()) {
-      // The table grows once, to its exact size: a doubling vector would
-      // hold up to twice the rows a long list needs.
-      std::size_t more = 1;
-      if (!last) {
-        PieceCursor ahead = pieces;
-        for (++more; ahead.NextBeforeDelimiter(); ++more) {
-        }
-      }
+      // The table grows once, to this piece, the last one and one for each
+      // comma between: a doubling vector would hold up to twice the rows a
+      // long list needs. A comma that is the second byte of a character cuts
+      // nothing, so this may be a row or two more than the pieces, and the
+      // last resize below drops them; counting bytes costs a fraction of
+      // cutting the text twice.
+      const std::string_view rest = pieces.Rest();
+      const std::size_t more = last ? 1 : 2 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
       statusTable_.reserve(count + more);
       statusTable_.resize(count + more);
     }
