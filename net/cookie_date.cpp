@@ -15,16 +15,15 @@ bool IsDelimiter(unsigned char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads 1 to maxDigits digits at the start of `token`; the rest must not
-// begin with a digit. A longer run of digits is counted but not added up, so
-// a server's endless number cannot overflow the value.
+// begin with a digit. The run is measured before anything is added up, so a
+// server's endless number is refused without ever being a value.
 bool LeadingNumber(std::string_view token, std::size_t maxDigits, int& value, std::size_t& used) {
   used = 0;
   value = 0;
-  while (used < token.size() && IsDigit(token[used])) {
-    if (used < maxDigits) value = value * 10 + (token[used] - '0');
-    ++used;
-  }
-  return used >= 1 && used <= maxDigits;
+  while (used < token.size() && IsDigit(token[used])) ++used;
+  if (used < 1 || used > maxDigits) return false;
+  for (std::size_t i = 0; i < used; ++i) value = value * 10 + (token[i] - '0');
+  return true;
 }
 
 bool ParseTime(std::string_view token, int& hour, int& minute, int& second) {

@@ -163,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Endless runs of digits name nothing; reading them must
                       // not overflow (the sanitizer build checks that).
                       DateCase{"LongDay", "Wed, 99999999999 Jun 2021 10:18:14 GMT", false},
+                      // Long runs whose value would be a fine day, year or
+                      // hour: too many digits is no number, whatever it adds
+                      // up to.
+                      DateCase{"LongDayOfSmallValue", "Wed, 0000000009 Jun 2021 10:18:14 GMT", false},
+                      DateCase{"LongYearOfSmallValue", "Wed, 09 Jun 000000002021 10:18:14 GMT", false},
+                      DateCase{"LongHourOfSmallValue", "Wed, 09 Jun 2021 00000000010:18:14 GMT", false},
                       DateCase{"LongYear", "Wed, 09 Jun 99999999999999999999 10:18:14 GMT", false},
                       DateCase{"LongTimeParts", "Wed, 09 Jun 2021 99999999999:18:99999999999 GMT", false}),
     [](const auto& info) { return std::string(info.param.name); });
