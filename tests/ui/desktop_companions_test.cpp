@@ -133,7 +133,7 @@ class DesktopCompanionsTest : public QObject {
 
     activity.ListCleared(WatchList::Online);
     activity.ListCleared(WatchList::Offline);
-    activity.NumberListed(WatchList::Online);
+    activity.NumberListed(WatchList::Online, "111");
     QTest::qWait(50);
     QVERIFY(outcomes.empty());
 
@@ -206,13 +206,20 @@ class DesktopCompanionsTest : public QObject {
   }
 
   void trayToolTipTellsTheCountsOfTheLastScan() {
+    // The names file names 111; the tooltip names the numbers online.
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    QVERIFY(QDir().mkpath("config/umbrascope"));
+    umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
     Start("111,222,333");
+    qputenv("XDG_CONFIG_HOME", configHome);
     server_->SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable(), ScriptedReply::Ok("1=1;2=0;3=0;")});
     QCOMPARE(Tray().ToolTip(), QStringLiteral("QQ2011Umbrascope"));
     const qint64 usual = Tray().Icon().cacheKey();
 
     Click("Button1");
     QTRY_VERIFY(Tray().ToolTip().contains(QStringLiteral("在线 1 个，离线 2 个")));
+    QVERIFY(Tray().ToolTip().contains(QStringLiteral("\n在线：张三（111）\n")));
     QVERIFY(Tray().ToolTip().contains(QStringLiteral("\n查询时间 ")));
     QVERIFY(!Tray().ShowsFailing());
 
@@ -230,6 +237,29 @@ class DesktopCompanionsTest : public QObject {
 
     Tick();  // working again
     QTRY_VERIFY(!Tray().ShowsFailing());
+  }
+
+  // The tooltip names the first few numbers online, in the list's order,
+  // and says when there are more; a scan with none online names none.
+  void trayToolTipNamesTheFirstFewOnline_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("named");  // empty: no such line
+    QTest::newRow("none online") << "1=0;2=0;3=0;4=0;5=0;6=0;7=0;" << QString();
+    QTest::newRow("two online") << "1=0;2=1;3=0;4=0;5=0;6=0;7=1;" << "在线：2、7\n";
+    QTest::newRow("more than five online") << "1=1;2=1;3=1;4=1;5=1;6=1;7=1;" << "在线：1、2、3、4、5 等\n";
+  }
+  void trayToolTipNamesTheFirstFewOnline() {
+    QFETCH(QString, reply);
+    QFETCH(QString, named);
+    Start("1,2,3,4,5,6,7");
+    server_->ReplyOkToEveryRequest(reply.toStdString());
+    Click("Button1");
+    QTRY_VERIFY(Tray().ToolTip().contains(QStringLiteral("\n查询时间 ")));
+    if (named.isEmpty()) {
+      QVERIFY2(!Tray().ToolTip().contains(QStringLiteral("在线：")), qPrintable(Tray().ToolTip()));
+    } else {
+      QVERIFY2(Tray().ToolTip().contains(named), qPrintable(Tray().ToolTip()));
+    }
   }
 
   void trayMenuSwitchesNotificationsAndQuitSavesTheSettings() {

@@ -178,6 +178,28 @@ class DesktopNotificationsTest : public QObject {
     QCOMPARE(Summaries().mid(1), QStringList{"张三（111）隐身中!"});
   }
 
+  // 只提醒上线: of the changes, only numbers coming online are told; the
+  // watch's first answer and a run of failures are told as ever.
+  void onlineOnlyTellsNumbersComingOnlineAlone() {
+    Start();
+    companions_->Prefs().SetOnlineOnly(true);
+    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;"), Unavailable(),
+                        ScriptedReply::Ok("1=0;2=0;")});
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 1);
+    QCOMPARE(Summaries(), QStringList{"开始查询：1 个在线，1 个离线"});
+
+    Tick();  // 111 goes, 222 comes
+    QTRY_COMPARE(service_->Calls().size(), 2);
+    Tick();
+    QTRY_COMPARE(service_->Calls().size(), 3);
+    Tick();  // 222 goes: not told; the end of the failures is
+    QTRY_COMPARE(service_->Calls().size(), 4);
+    Settle();
+    QCOMPARE(Summaries().mid(1), (QStringList{"222 上线了!!!", kUnreachable, kReachableAgain}));
+    QVERIFY(umbra::ui::Preferences(PreferencesPath()).OnlineOnly());
+  }
+
   void clickOnANotificationBringsTheMainWindowBack() {
     Start();
     server_->ReplyOkToEveryRequest("1=1;2=0;");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/desktop/desktop_notifications.h"
+#include "ui/desktop/named_number.h"
 #include "ui/desktop/preferences.h"
 
 namespace umbra::ui {
@@ -43,17 +44,14 @@ void Notifier::OnChange(const WatchChange& change) {
   const std::string_view number(change.numberGbk.constData(),
                                 static_cast<std::size_t>(change.numberGbk.size()));
   if (names_ != nullptr && !names_->Notifies(number)) return;
+  // A watch's first answer tells every number's state, online or not; past
+  // it, the choice to hear only of numbers coming online holds.
+  if (preferences_.OnlineOnly() && !change.online && !FromFirstScan(change)) return;
   changes_.push_back(change);
 }
 
 QString Notifier::Named(const WatchChange& change) const {
-  const std::string* name =
-      names_ == nullptr
-          ? nullptr
-          : names_->NameOf(std::string_view(change.numberGbk.constData(),
-                                            static_cast<std::size_t>(change.numberGbk.size())));
-  if (name == nullptr) return change.number;
-  return QStringLiteral("%1（%2）").arg(QString::fromStdString(*name), change.number);
+  return NamedNumber(names_, change.numberGbk, change.number);
 }
 
 void Notifier::OnScanSettled(const ScanOutcome& outcome) {

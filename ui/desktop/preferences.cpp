@@ -11,6 +11,7 @@ namespace umbra::ui {
 namespace {
 
 constexpr char kNotificationsKey[] = "notifications/enabled";
+constexpr char kOnlineOnlyKey[] = "notifications/online_only";
 constexpr char kExportFolderKey[] = "export/folder";
 
 // Written as "true" or "false"; anything else in the file is damage and
@@ -36,12 +37,18 @@ Preferences::Preferences(QString path) : path_(std::move(path)) {
   damaged_ = settings.status() == QSettings::FormatError;
   if (settings.status() != QSettings::NoError) return;
   notificationsEnabled_ = ReadSwitch(settings, kNotificationsKey, notificationsEnabled_);
+  onlineOnly_ = ReadSwitch(settings, kOnlineOnlyKey, onlineOnly_);
   exportFolder_ = settings.value(QString::fromLatin1(kExportFolderKey)).toString();
 }
 
 void Preferences::SetNotificationsEnabled(bool enabled) {
   notificationsEnabled_ = enabled;
   Store(QString::fromLatin1(kNotificationsKey), enabled ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Preferences::SetOnlineOnly(bool onlineOnly) {
+  onlineOnly_ = onlineOnly;
+  Store(QString::fromLatin1(kOnlineOnlyKey), onlineOnly ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void Preferences::SetExportFolder(const QString& folder) {

@@ -24,6 +24,11 @@ class Preferences {
   bool NotificationsEnabled() const { return notificationsEnabled_; }
   void SetNotificationsEnabled(bool enabled);
 
+  // Of the changes, only numbers coming online are notified (a watch's
+  // first answer, and failures and their end, all the same); off by default.
+  bool OnlineOnly() const { return onlineOnly_; }
+  void SetOnlineOnly(bool onlineOnly);
+
   // The folder the last CSV export went to; empty at first.
   const QString& ExportFolder() const { return exportFolder_; }
   void SetExportFolder(const QString& folder);
@@ -38,6 +43,7 @@ class Preferences {
   bool damaged_ = false;
   QString saveProblem_;
   bool notificationsEnabled_ = true;
+  bool onlineOnly_ = false;
   QString exportFolder_;
 };
 

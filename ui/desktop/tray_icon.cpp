@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ui/desktop/named_number.h"
+#include "ui/form/gbk_text.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
 
@@ -35,13 +37,17 @@ QIcon FailingIcon() {
 
 }  // namespace
 
-QString TrayToolTip(const ScanOutcome& outcome) {
+QString TrayToolTip(const ScanOutcome& outcome, const names::NameBook* names) {
   QString tip = QCoreApplication::applicationName();
   if (!outcome.listedAt.isEmpty()) {
-    tip += QStringLiteral("\n在线 %1 个，离线 %2 个\n查询时间 %3")
-               .arg(outcome.online)
-               .arg(outcome.offline)
-               .arg(outcome.listedAt);
+    tip += QStringLiteral("\n在线 %1 个，离线 %2 个").arg(outcome.online).arg(outcome.offline);
+    if (!outcome.firstOnline.isEmpty()) {
+      QStringList named;
+      for (const QByteArray& number : outcome.firstOnline) named.push_back(NamedNumber(names, number, FromGbk(number.toStdString())));
+      tip += QStringLiteral("\n在线：") + named.join(QStringLiteral("、"));
+      if (outcome.online > outcome.firstOnline.size()) tip += QStringLiteral(" 等");
+    }
+    tip += QStringLiteral("\n查询时间 %1").arg(outcome.listedAt);
   }
   if (outcome.failed) tip += QStringLiteral("\n查询失败 %1").arg(outcome.dateTimeText);
   return tip;
@@ -59,11 +65,15 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
   notifications->setChecked(preferences_.NotificationsEnabled());
   connect(notifications, &QAction::toggled, this, [this](bool on) {
     preferences_.SetNotificationsEnabled(on);
-    // Said once, in the tooltip, while the choice holds for this run.
-    if (!preferences_.SaveProblem().isEmpty() && saveProblem_.isEmpty()) {
-      saveProblem_ = QStringLiteral("\n偏好设置未能保存：%1").arg(preferences_.SaveProblem());
-      icon_.setToolTip(icon_.toolTip() + saveProblem_);
-    }
+    SaySaveProblemOnce();
+  });
+  QAction* onlineOnly = menu_.addAction(QStringLiteral("只提醒上线"));
+  onlineOnly->setObjectName(QStringLiteral("OnlineOnlySwitch"));
+  onlineOnly->setCheckable(true);
+  onlineOnly->setChecked(preferences_.OnlineOnly());
+  connect(onlineOnly, &QAction::toggled, this, [this](bool on) {
+    preferences_.SetOnlineOnly(on);
+    SaySaveProblemOnce();
   });
   menu_.addSeparator();
   connect(menu_.addAction(QStringLiteral("退出")), &QAction::triggered, this, &TrayIcon::QuitRequested);
@@ -78,6 +88,14 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
   icon_.show();
 }
 
+void TrayIcon::SaySaveProblemOnce() {
+  // Said once, in the tooltip, while the choice holds for this run.
+  if (!preferences_.SaveProblem().isEmpty() && saveProblem_.isEmpty()) {
+    saveProblem_ = QStringLiteral("\n偏好设置未能保存：%1").arg(preferences_.SaveProblem());
+    icon_.setToolTip(icon_.toolTip() + saveProblem_);
+  }
+}
+
 bool TrayIcon::IsAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TrayIcon::Follow(const WatchActivity& activity) {
@@ -85,7 +103,7 @@ void TrayIcon::Follow(const WatchActivity& activity) {
 }
 
 void TrayIcon::ShowScan(const ScanOutcome& outcome) {
-  icon_.setToolTip(TrayToolTip(outcome) + saveProblem_);
+  icon_.setToolTip(TrayToolTip(outcome, names_) + saveProblem_);
   if (outcome.failed == failing_) return;
   failing_ = outcome.failed;
   icon_.setIcon(failing_ ? FailingIcon() : ProgramIcon());

@@ -1,12 +1,14 @@
 #pragma once
 // The tray icon, where the desktop has a tray: the counts of online and
 // offline numbers after the last scan in its tooltip, and a menu to show the
-// main window or the history view, switch notifications and quit.
+// main window or the history view, switch notifications (all, or those of
+// numbers coming online only) and quit.
 
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include "names/name_book.h"
 #include "ui/session/watch_activity.h"
 
 class QAction;
@@ -24,6 +26,9 @@ class TrayIcon : public QObject {
   static bool IsAvailable();
 
   void Follow(const WatchActivity& activity);
+  // Names to show beside the online numbers the tooltip names; none until
+  // set. `book` outlives the icon.
+  void SetNames(const names::NameBook* book) { names_ = book; }
   QString ToolTip() const { return icon_.toolTip(); }
   // Whether the icon shows that scans are failing.
   bool ShowsFailing() const { return failing_; }
@@ -39,7 +44,10 @@ class TrayIcon : public QObject {
   void QuitRequested();
 
  private:
+  void SaySaveProblemOnce();
+
   Preferences& preferences_;
+  const names::NameBook* names_ = nullptr;
   QMenu menu_;
   QSystemTrayIcon icon_;
   bool failing_ = false;
@@ -47,7 +55,9 @@ class TrayIcon : public QObject {
   QString saveProblem_;
 };
 
-// The tooltip for a settled scan.
-QString TrayToolTip(const ScanOutcome& outcome);
+// The tooltip for a settled scan: the counts, the first few numbers online
+// with their names from `names` (which may be null), when it was, and
+// whether it failed.
+QString TrayToolTip(const ScanOutcome& outcome, const names::NameBook* names = nullptr);
 
 }  // namespace umbra::ui

@@ -27,6 +27,7 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
   if (trayPolicy == TrayPolicy::Always || TrayIcon::IsAvailable()) {
     tray_ = std::make_unique<TrayIcon>(preferences_);
     tray_->Follow(activity);
+    tray_->SetNames(&names_);
     connect(tray_.get(), &TrayIcon::ShowMainWindowRequested, this, &DesktopCompanions::ShowMainWindow);
     connect(tray_.get(), &TrayIcon::ShowHistoryRequested, this, [this] { ShowHistory(); });
     // Quitting is closing the main window: its settings are saved as on any

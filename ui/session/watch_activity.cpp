@@ -29,6 +29,7 @@ WatchActivity::WatchActivity(QObject* parent) : QObject(parent) {}
 void WatchActivity::ListCleared(WatchList list) {
   if (list == WatchList::Online) {
     online_ = 0;
+    firstOnline_.clear();
     // The lists are emptied as the scan's changes are made, right after its
     // reply and history lines: the tooltip's time of the scan, to the second
     // or so.
@@ -39,8 +40,10 @@ void WatchActivity::ListCleared(WatchList list) {
   ScanPartSeen();
 }
 
-void WatchActivity::NumberListed(WatchList list) {
-  if (list == WatchList::Online) ++online_;
+void WatchActivity::NumberListed(WatchList list, std::string_view number) {
+  if (list == WatchList::Online && ++online_ <= kFirstOnlineNamed) {
+    firstOnline_.push_back(QByteArray(number.data(), static_cast<qsizetype>(number.size())));
+  }
   if (list == WatchList::Offline) ++offline_;
   ScanPartSeen();
 }
@@ -77,6 +80,7 @@ void WatchActivity::Settle() {
   outcome.online = online_;
   outcome.offline = offline_;
   outcome.listedAt = listedAt_;
+  outcome.firstOnline = firstOnline_;
   failedInThisScan_ = false;
   error_.clear();
   failedAt_.clear();

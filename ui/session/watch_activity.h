@@ -6,6 +6,7 @@
 // settled: how many numbers were online and offline, and whether it failed.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <string_view>
@@ -33,6 +34,8 @@ struct ScanOutcome {
   int online = 0;
   int offline = 0;
   QString listedAt;  // the date-time text of that reply; empty before any
+  // The first few numbers of the online list (GBK bytes), in its order.
+  QList<QByteArray> firstOnline;
 };
 
 class WatchActivity : public QObject {
@@ -42,7 +45,10 @@ class WatchActivity : public QObject {
 
   // From the window's view calls.
   void ListCleared(WatchList list);
-  void NumberListed(WatchList list);
+  void NumberListed(WatchList list, std::string_view number);
+
+  // How many of the online list's numbers a settled scan names.
+  static constexpr int kFirstOnlineNamed = 5;
   void EventAppended(const EventLine& line);
   // Every change of the scan has been made in the window.
   void ScanApplied();
@@ -60,6 +66,7 @@ class WatchActivity : public QObject {
 
   int online_ = 0;
   int offline_ = 0;
+  QList<QByteArray> firstOnline_;
   QString listedAt_;
   bool partsSeen_ = false;
   bool failedInThisScan_ = false;

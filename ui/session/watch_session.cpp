@@ -24,7 +24,7 @@ void WatchSession::ReportingView::ClearList(WatchList list) {
 
 void WatchSession::ReportingView::AppendAndSelect(WatchList list, std::string_view line) {
   ForwardingWatchView::AppendAndSelect(list, line);
-  activity_.NumberListed(list);
+  activity_.NumberListed(list, line);
 }
 
 void WatchSession::ReportingView::AppendEvent(const EventLine& line) {
