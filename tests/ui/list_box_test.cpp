@@ -74,6 +74,34 @@ class ListBoxTest : public QObject {
     QVERIFY(!bar->isVisible());
   }
 
+  // A bound list keeps the newest lines: a run of appends is cut once the
+  // event loop has run, one far past the bound at once, and the newest line
+  // stays selected and in view.
+  void aBoundListKeepsTheNewestLines_data() {
+    QTest::addColumn<int>("appended");
+    QTest::addColumn<int>("rightAfter");  // lines held before the event loop runs
+    QTest::newRow("within the bound") << 3 << 3;
+    QTest::newRow("past it") << 5 << 5;
+    QTest::newRow("twice past it") << 9 << 5;  // cut to 4 at the eighth
+  }
+  void aBoundListKeepsTheNewestLines() {
+    QFETCH(int, appended);
+    QFETCH(int, rightAfter);
+    TListBox box;
+    box.SetMostLines(4);
+    box.resize(125, 61);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (int i = 0; i < appended; ++i) box.AppendAndSelect(QString::number(i), QByteArray::number(i));
+    QCOMPARE(box.count(), rightAfter);
+    QCOMPARE(*box.SelectedOriginal(), QByteArray::number(appended - 1));
+
+    QTRY_COMPARE(box.count(), std::min(appended, 4));
+    QCOMPARE(box.item(0)->text(), QString::number(appended - box.count()));
+    QCOMPARE(*box.SelectedOriginal(), QByteArray::number(appended - 1));
+    QTRY_VERIFY(box.visualItemRect(box.currentItem()).intersects(box.viewport()->rect()));
+  }
+
   void clearingLeavesNothingSelected() {
     TListBox box;
     box.AppendAndSelect(QStringLiteral("1"), QByteArray("1"));

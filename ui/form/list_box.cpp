@@ -97,6 +97,8 @@ void TListBox::AppendAndSelect(const QString& text, const QByteArray& original) 
     widthGrew_ = true;
   }
   addItem(item);
+  // One batch far past the bound is cut at once, not only when it ends.
+  if (mostLines_ > 0 && count() >= 2 * mostLines_) DropOldestBeyondBound();
   {
     // The view answers every change of selection by laying out all lines
     // again to repaint the two it touched; for a scan of many numbers that
@@ -111,8 +113,13 @@ void TListBox::AppendAndSelect(const QString& text, const QByteArray& original) 
   }
 }
 
+void TListBox::DropOldestBeyondBound() {
+  if (mostLines_ > 0 && count() > mostLines_) model()->removeRows(0, count() - mostLines_);
+}
+
 void TListBox::ScrollToSelected() {
   scrollPending_ = false;
+  DropOldestBeyondBound();
   // The view keeps the size of its lines from when it last laid them out;
   // a wider line needs one more layout, once, for the scroll bar's reach.
   if (std::exchange(widthGrew_, false)) doItemsLayout();

@@ -2,7 +2,8 @@
 // A list box as the watch uses it: lines appended at the end and selected,
 // each line keeping the bytes it was made from, and a double-click anywhere
 // in the box reported as one event. A line wider than the box shows whole in
-// a tooltip, and a horizontal scroll bar reaches its end.
+// a tooltip, and a horizontal scroll bar reaches its end. A bound, where
+// set, keeps only the newest lines.
 
 #include <QByteArray>
 #include <QListWidget>
@@ -20,6 +21,11 @@ class TListBox : public QListWidget {
   // event loop, so that many appends in a row scroll once).
   void AppendAndSelect(const QString& text, const QByteArray& original);
 
+  // At most `lines` lines: the oldest leave as new ones come, once control
+  // returns to the event loop (so a scan's lines go in one removal). No bound
+  // until set.
+  void SetMostLines(int lines) { mostLines_ = lines; }
+
   // The selected line's own bytes; nothing when no line is selected.
   std::optional<QByteArray> SelectedOriginal() const;
 
@@ -36,6 +42,9 @@ class TListBox : public QListWidget {
   // The width a line takes in the box, its margins included.
   int LineWidth(const QString& shown) const;
 
+  void DropOldestBeyondBound();
+
+  int mostLines_ = 0;  // 0: no bound
   bool scrollPending_ = false;
   int widestLine_ = 0;
   bool widthGrew_ = false;

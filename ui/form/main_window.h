@@ -30,6 +30,9 @@ class WatchControl;
 class TForm1 : public QWidget, public WatchView {
   Q_OBJECT
  public:
+  // The event log shows the newest this many lines.
+  static constexpr int kEventLogLines = 10000;
+
   // Builds the window and runs its create handler, which loads the
   // settings.
   TForm1();

@@ -54,6 +54,9 @@ struct TForm1::Binding {
     form.onlineList_ = controls.Get<TListBox>("ListBox1");
     form.offlineList_ = controls.Get<TListBox>("ListBox2");
     form.eventLog_ = controls.Get<TListBox>("ListBox3");
+    // A window left watching for months would otherwise keep every line it
+    // ever showed; the history files keep them all.
+    form.eventLog_->SetMostLines(TForm1::kEventLogLines);
     form.queryButton_ = controls.Get<QPushButton>("Button1");
     form.stopButton_ = controls.Get<QPushButton>("Button2");
     form.banner_ = controls.Get<QWebEngineView>("WebBrowser2");
