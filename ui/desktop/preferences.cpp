@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kNotificationsKey[] = "notifications/enabled";
 constexpr char kOnlineOnlyKey[] = "notifications/online_only";
+constexpr char kWatchAtStartKey[] = "startup/watch";
 constexpr char kExportFolderKey[] = "export/folder";
 
 // Written as "true" or "false"; anything else in the file is damage and
@@ -38,6 +39,7 @@ Preferences::Preferences(QString path) : path_(std::move(path)) {
   if (settings.status() != QSettings::NoError) return;
   notificationsEnabled_ = ReadSwitch(settings, kNotificationsKey, notificationsEnabled_);
   onlineOnly_ = ReadSwitch(settings, kOnlineOnlyKey, onlineOnly_);
+  watchAtStart_ = ReadSwitch(settings, kWatchAtStartKey, watchAtStart_);
   exportFolder_ = settings.value(QString::fromLatin1(kExportFolderKey)).toString();
 }
 
@@ -49,6 +51,11 @@ void Preferences::SetNotificationsEnabled(bool enabled) {
 void Preferences::SetOnlineOnly(bool onlineOnly) {
   onlineOnly_ = onlineOnly;
   Store(QString::fromLatin1(kOnlineOnlyKey), onlineOnly ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Preferences::SetWatchAtStart(bool watchAtStart) {
+  watchAtStart_ = watchAtStart;
+  Store(QString::fromLatin1(kWatchAtStartKey), watchAtStart ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void Preferences::SetExportFolder(const QString& folder) {

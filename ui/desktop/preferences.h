@@ -29,6 +29,11 @@ class Preferences {
   bool OnlineOnly() const { return onlineOnly_; }
   void SetOnlineOnly(bool onlineOnly);
 
+  // Started by the desktop's session at login, the program starts the
+  // watch by itself; off by default.
+  bool WatchAtStart() const { return watchAtStart_; }
+  void SetWatchAtStart(bool watchAtStart);
+
   // The folder the last CSV export went to; empty at first.
   const QString& ExportFolder() const { return exportFolder_; }
   void SetExportFolder(const QString& folder);
@@ -44,6 +49,7 @@ class Preferences {
   QString saveProblem_;
   bool notificationsEnabled_ = true;
   bool onlineOnly_ = false;
+  bool watchAtStart_ = false;
   QString exportFolder_;
 };
 

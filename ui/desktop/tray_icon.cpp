@@ -2,10 +2,16 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSignalBlocker>
+#include <QUrl>
 #include <QPainter>
 #include <QPixmap>
 
+#include "ui/desktop/autostart_entry.h"
 #include "ui/desktop/named_number.h"
+#include "ui/form/message_box.h"
 #include "ui/form/gbk_text.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
@@ -36,6 +42,12 @@ QIcon FailingIcon() {
 }
 
 }  // namespace
+
+void OpenWorkingFolder() {
+  // The desktop's file manager, started apart from the program: nothing
+  // here waits for it.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::currentPath()));
+}
 
 QString TrayToolTip(const ScanOutcome& outcome, const names::NameBook* names) {
   QString tip = QCoreApplication::applicationName();
@@ -75,6 +87,30 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
     preferences_.SetOnlineOnly(on);
     SaySaveProblemOnce();
   });
+  menu_.addSeparator();
+  QAction* atLogin = menu_.addAction(QStringLiteral("登录后自动启动"));
+  atLogin->setObjectName(QStringLiteral("AutostartSwitch"));
+  atLogin->setCheckable(true);
+  atLogin->setChecked(AutostartEntryExists());
+  connect(atLogin, &QAction::toggled, this, [atLogin](bool on) {
+    // The entry starts the program where it works now.
+    const QString problem = on ? WriteAutostartEntry(QCoreApplication::applicationFilePath(), QDir::currentPath())
+                               : RemoveAutostartEntry();
+    if (problem.isEmpty()) return;
+    const QSignalBlocker quiet(atLogin);
+    atLogin->setChecked(AutostartEntryExists());
+    MessageBox::ShowError(problem);
+  });
+  QAction* watchAtStart = menu_.addAction(QStringLiteral("启动后自动开始查询"));
+  watchAtStart->setObjectName(QStringLiteral("WatchAtStartSwitch"));
+  watchAtStart->setCheckable(true);
+  watchAtStart->setChecked(preferences_.WatchAtStart());
+  connect(watchAtStart, &QAction::toggled, this, [this](bool on) {
+    preferences_.SetWatchAtStart(on);
+    SaySaveProblemOnce();
+  });
+  connect(menu_.addAction(QStringLiteral("打开数据文件夹")), &QAction::triggered, this,
+          [] { OpenWorkingFolder(); });
   menu_.addSeparator();
   connect(menu_.addAction(QStringLiteral("退出")), &QAction::triggered, this, &TrayIcon::QuitRequested);
 

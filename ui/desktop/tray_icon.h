@@ -2,7 +2,8 @@
 // The tray icon, where the desktop has a tray: the counts of online and
 // offline numbers after the last scan in its tooltip, and a menu to show the
 // main window or the history view, switch notifications (all, or those of
-// numbers coming online only) and quit.
+// numbers coming online only), start with the desktop session and watch at
+// once, open the working folder, and quit.
 
 #include <QMenu>
 #include <QObject>
@@ -54,6 +55,10 @@ class TrayIcon : public QObject {
   // Why the preferences could not be saved, as the tooltip says it.
   QString saveProblem_;
 };
+
+// Shows the folder the program works in (Config.ini, the history files) in
+// the desktop's file manager.
+void OpenWorkingFolder();
 
 // The tooltip for a settled scan: the counts, the first few numbers online
 // with their names from `names` (which may be null), when it was, and

@@ -35,6 +35,12 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
     connect(tray_.get(), &TrayIcon::QuitRequested, &form1, &QWidget::close);
   }
 
+  // Nobody was there to answer a box: the watch's message is a
+  // notification, whatever the switch says, as the box would have come.
+  connect(&activity, &WatchActivity::MessageWithoutWindow, this, [this](const QString& text) {
+    desktop_.Show(QStringLiteral("未能自动开始查询"), text, QStringLiteral("im.error"));
+  });
+
   connect(&form1, &TForm1::HistoryViewWanted, this,
           [this](const QByteArray& number) { ShowHistory(&number); });
   // The history files have their new lines once a scan has settled.
@@ -52,6 +58,8 @@ void DesktopCompanions::ShowMainWindow() {
   form1.raise();
   form1.activateWindow();
 }
+
+void DesktopCompanions::StartWatchAtLogin() { windows_.Session().StartUnattended(); }
 
 void DesktopCompanions::ShowHistory(const QByteArray* numberGbk) {
   if (history_ == nullptr) history_ = std::make_unique<HistoryView>(QStringLiteral("."), &preferences_);

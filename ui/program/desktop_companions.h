@@ -43,6 +43,11 @@ class DesktopCompanions : public QObject {
   // Shows the history view, with the number chosen (GBK bytes) when given.
   void ShowHistory(const QByteArray* numberGbk = nullptr);
 
+  // Starts the watch for a program the desktop's session started: as the
+  // window's Query does, without the notice window; what would have been a
+  // message box is a notification.
+  void StartWatchAtLogin();
+
  private:
   ProgramWindows& windows_;
   Preferences preferences_;

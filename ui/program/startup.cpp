@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -10,10 +11,12 @@
 #include "base/environment_variables.h"
 #include "base/superuser.h"
 #include "ui/form/error_display.h"
+#include "ui/form/message_box.h"
 #include "ui/history/history_file_opener.h"
 #include "ui/program/after_first_paint.h"
 #include "ui/program/application.h"
 #include "ui/program/desktop_companions.h"
+#include "ui/program/program_options.h"
 #include "ui/program/quit_routes.h"
 #include "ui/form/main_window.h"
 #include "ui/session/watch_session.h"
@@ -76,11 +79,13 @@ ProgramWindows::~ProgramWindows() {
   session_.reset();
 }
 
-int RunMessageLoop(ProgramWindows& windows) {
+int RunMessageLoop(ProgramWindows& windows, bool showMainWindow) {
   QObject::connect(&windows.Form1(), &TForm1::Closed, qApp, &QCoreApplication::quit);
   PlaceWholeOnScreen(windows.Form1());
+  // The pages load once the window is first painted: at once, or when it is
+  // first brought up from the tray.
   RunAfterFirstPaint(windows.Form1(), [&windows] { windows.LoadPages(); });
-  windows.Form1().show();
+  if (showMainWindow) windows.Form1().show();
   QCoreApplication::exec();
   return 0;
 }
@@ -88,10 +93,27 @@ int RunMessageLoop(ProgramWindows& windows) {
 int RunProgram(int argc, char** argv) {
   PrepareProcessEnvironment();
   Application application(argc, argv);
+  const ProgramOptions options = ReadProgramOptions(QCoreApplication::arguments());
+  if (!options.error.isEmpty()) {
+    MessageBox::ShowError(options.error);
+    return 2;
+  }
+  // Before the windows: the main window reads Config.ini where it starts.
+  if (options.folder) {
+    const QString problem = EnterProgramFolder(*options.folder);
+    if (!problem.isEmpty()) {
+      MessageBox::ShowError(problem);
+      return 1;
+    }
+  }
   ProgramWindows windows;
   DesktopCompanions companions(windows);
   QuitRoutes quitRoutes(windows.Form1());
-  return RunMessageLoop(windows);
+  // Started by the desktop's session with the watch asked for: it starts by
+  // itself, and the window waits in the tray where there is one.
+  const bool watchAtLogin = options.autostart && companions.Prefs().WatchAtStart();
+  if (watchAtLogin) QTimer::singleShot(0, &companions, [&companions] { companions.StartWatchAtLogin(); });
+  return RunMessageLoop(windows, !(watchAtLogin && companions.Tray() != nullptr));
 }
 
 }  // namespace umbra::ui

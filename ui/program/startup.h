@@ -53,11 +53,14 @@ class ProgramWindows {
   bool pagesLoaded_ = false;
 };
 
-// Shows the main window and runs the message loop until the main window has
-// been closed. Returns the exit code, 0.
-int RunMessageLoop(ProgramWindows& windows);
+// Shows the main window (unless it is to wait hidden, in the tray) and runs
+// the message loop until the main window has been closed. Returns the exit
+// code, 0.
+int RunMessageLoop(ProgramWindows& windows, bool showMainWindow = true);
 
-// The whole program: application, windows, message loop.
+// The whole program: application, the command line (program_options.h),
+// windows, message loop. 1 for a folder it cannot work in, 2 for a command
+// line it cannot follow, each said in a message box first.
 int RunProgram(int argc, char** argv);
 
 }  // namespace umbra::ui

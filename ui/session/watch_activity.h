@@ -59,6 +59,9 @@ class WatchActivity : public QObject {
  signals:
   void ChangeSeen(const umbra::ui::WatchChange& change);
   void ScanSettled(const umbra::ui::ScanOutcome& outcome);
+  // A message the watch had for the user while nobody was there to answer
+  // a box (a watch started by itself): shown by whoever can, instead.
+  void MessageWithoutWindow(const QString& text);
 
  private:
   void ScanPartSeen();

@@ -1,5 +1,6 @@
 #include "ui/session/watch_session.h"
 
+#include "ui/form/gbk_text.h"
 #include "watch/presence_query.h"
 
 namespace umbra::ui {
@@ -30,6 +31,14 @@ void WatchSession::ReportingView::AppendAndSelect(WatchList list, std::string_vi
 void WatchSession::ReportingView::AppendEvent(const EventLine& line) {
   ForwardingWatchView::AppendEvent(line);
   activity_.EventAppended(line);
+}
+
+void WatchSession::ReportingView::ShowMessage(const std::string& text) {
+  if (!unattended_) {
+    ForwardingWatchView::ShowMessage(text);
+    return;
+  }
+  emit activity_.MessageWithoutWindow(FromGbk(text));
 }
 
 }  // namespace umbra::ui

@@ -30,8 +30,23 @@ class WatchSession : public QObject, public WatchControl {
                QObject* parent = nullptr);
   ~WatchSession() override;
 
-  void Start() override { watch_.Start(); }
-  void Stop() override { watch_.Stop(); }
+  void Start() override {
+    view_.SetUnattended(false);
+    watch_.Start();
+  }
+  void Stop() override {
+    view_.SetUnattended(false);
+    watch_.Stop();
+  }
+  // Starts the watch as the window's Query does, for a program started by
+  // the desktop's session: nobody is there, so the watch's messages (no
+  // numbers, a refresh time that is no number) go to
+  // WatchActivity::MessageWithoutWindow instead of a box, until the window
+  // starts or stops the watch itself.
+  void StartUnattended() {
+    view_.SetUnattended(true);
+    watch_.Start();
+  }
   void Tick() override { watch_.Tick(); }
   void Quit() override { watch_.Quit(); }
 
@@ -48,9 +63,12 @@ class WatchSession : public QObject, public WatchControl {
     void ClearList(WatchList list) override;
     void AppendAndSelect(WatchList list, std::string_view line) override;
     void AppendEvent(const EventLine& line) override;
+    void ShowMessage(const std::string& text) override;
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
 
    private:
     WatchActivity& activity_;
+    bool unattended_ = false;
   };
 
   net::HttpClient http_;

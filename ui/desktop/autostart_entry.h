@@ -1,0 +1,33 @@
+#pragma once
+// The desktop entry that starts the program when the user logs in, as the
+// XDG autostart specification reads it: "umbrascope.desktop" in
+// $XDG_CONFIG_HOME/autostart. It starts the program with --autostart in the
+// folder it works in now, so Config.ini and the history are found.
+
+#include <QString>
+
+namespace umbra::ui {
+
+// "$XDG_CONFIG_HOME/autostart/umbrascope.desktop" (~/.config/... by default).
+QString AutostartEntryPath();
+
+// The entry's text: `program` (an absolute path) with --autostart and
+// --folder `folder`, in `folder`.
+QString AutostartEntryText(const QString& program, const QString& folder);
+
+// One argument of an Exec key, quoted and escaped as the Desktop Entry
+// Specification asks, "%" included.
+QString ExecArgument(const QString& argument);
+
+// Whether the entry is there.
+bool AutostartEntryExists();
+
+// Writes the entry whole, or leaves what was there. Empty when done; else
+// why not, for the user. An entry the user made read-only is left as it is.
+QString WriteAutostartEntry(const QString& program, const QString& folder);
+
+// Removes the entry; empty when done or when there was none. An entry the
+// user made read-only stays.
+QString RemoveAutostartEntry();
+
+}  // namespace umbra::ui
