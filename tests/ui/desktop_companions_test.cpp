@@ -25,6 +25,7 @@
 #include "tests/ui/session_bus.h"
 #include "ui/program/desktop_companions.h"
 #include "ui/session/background_watch.h"
+#include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
 #include "ui/form/main_window.h"
 #include "ui/desktop/preferences.h"
@@ -326,10 +327,10 @@ class DesktopCompanionsTest : public QObject {
     ActionNamed(Tray().Menu(), QStringLiteral("历史记录…"))->trigger();
     const QAbstractItemModel& table = *Find<QTableView>(*companions_->History(), "NumberTable")->model();
     QTRY_COMPARE(table.rowCount(), 2);
-    QTRY_COMPARE(table.index(0, 1).data().toString(), QStringLiteral("在线"));
+    QTRY_COMPARE(table.index(0, umbra::ui::HistoryTableModel::kStateColumn).data().toString(), QStringLiteral("在线"));
 
     Tick();
-    QTRY_COMPARE(table.index(0, 1).data().toString(), QStringLiteral("离线"));
+    QTRY_COMPARE(table.index(0, umbra::ui::HistoryTableModel::kStateColumn).data().toString(), QStringLiteral("离线"));
   }
 
  private:

@@ -18,6 +18,8 @@
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_heatmap.h"
 #include "ui/history/history_timeline.h"
+#include "ui/desktop/names_store.h"
+#include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
 
 using umbra::test::Find;
@@ -75,9 +77,10 @@ class HistoryViewTest : public QObject {
     Open();
     QTableView& table = Table();
     QCOMPARE(table.model()->rowCount(), 3);
-    QCOMPARE(Row(table, 0), (QStringList{"888", "离线", "从未", "0分"}));
-    QCOMPARE(Row(table, 1), (QStringList{"10001", "在线", "现在", "7小时30分"}));
-    QCOMPARE(Row(table, 2), (QStringList{"10002", "离线", "2026-12-06 00:00", "15小时00分"}));
+    // 备注 and 提醒 stay empty and checked without a names file.
+    QCOMPARE(Row(table, 0), (QStringList{"888", "", "离线", "从未", "0分", ""}));
+    QCOMPARE(Row(table, 1), (QStringList{"10001", "", "在线", "现在", "7小时30分", ""}));
+    QCOMPARE(Row(table, 2), (QStringList{"10002", "", "离线", "2026-12-06 00:00", "15小时00分", ""}));
   }
 
   void timelineHasFourteenDaysWithTheChosenNumbersTimeOnline() {
@@ -127,7 +130,7 @@ class HistoryViewTest : public QObject {
     QVERIFY(loaded.wait(10000));
 
     QCOMPARE(view_->ChosenNumber(), QStringLiteral("10001"));
-    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "离线", "2026-12-11 11:00", "6小时30分"}));
+    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "", "离线", "2026-12-11 11:00", "6小时30分", ""}));
   }
 
   void presentingANumberWithoutHistorySaysSo() {
@@ -163,6 +166,52 @@ class HistoryViewTest : public QObject {
     QVERIFY(events.startsWith("\xEF\xBB\xBFnumber,time,event\r\n888,2026-12-10T08:00:00+08:00,离线\r\n"));
     QCOMPARE(events.count("\r\n"), 1 + 1 + 5 + 4);
     QVERIFY(Find<QLabel>(*view_, "Status")->text().startsWith(QStringLiteral("已导出到 ")));
+  }
+
+  // The names file behind 备注 and 提醒: shown, edited in place and saved at
+  // once (every other line kept), and named in the exports.
+  void namesAreShownEditedAndExported() {
+    QVERIFY(QDir().mkpath("config"));
+    umbra::test::WriteFileBytes("config/names.ini", "; mine\n[names]\n10001=张三\n[notify]\n888=0\n");
+    umbra::ui::NamesStore names(std::string("config/names.ini"));
+    Open();
+    view_->SetNames(&names);
+    QAbstractItemModel& model = *Table().model();
+    QCOMPARE(Row(Table(), 1).mid(0, 2), (QStringList{"10001", "张三"}));
+    const auto notify = [&model](int row) {
+      return model.index(row, umbra::ui::HistoryTableModel::kNotifyColumn).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    };
+    QCOMPARE(notify(0), Qt::Unchecked);
+    QCOMPARE(notify(1), Qt::Checked);
+    QVERIFY(model.flags(model.index(1, umbra::ui::HistoryTableModel::kNameColumn)) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(1, umbra::ui::HistoryTableModel::kStateColumn)) & Qt::ItemIsEditable));
+
+    QVERIFY(model.setData(model.index(2, umbra::ui::HistoryTableModel::kNameColumn), QStringLiteral(" 李四 ")));
+    QVERIFY(model.setData(model.index(0, umbra::ui::HistoryTableModel::kNotifyColumn), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.setData(model.index(1, umbra::ui::HistoryTableModel::kNotifyColumn), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(umbra::test::ReadFileBytes("config/names.ini"),
+             std::string("; mine\n[names]\n10001=张三\n10002=李四\n[notify]\n10001=0\n"));
+    QCOMPARE(Row(Table(), 2)[1], QStringLiteral("李四"));
+    QCOMPARE(notify(0), Qt::Checked);
+    QCOMPARE(notify(1), Qt::Unchecked);
+
+    QVERIFY(view_->ExportSessions("sessions.csv"));
+    const QByteArray sessions = QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv"));
+    QVERIFY(sessions.startsWith("\xEF\xBB\xBFnumber,name,start,end,seconds\r\n"
+                                "10001,张三,2026-12-09T20:00:00+08:00,"));
+    QVERIFY(sessions.contains("\r\n10002,李四,2026-11-20T08:00:00+08:00,"));
+    QVERIFY(view_->ExportEvents("events.csv"));
+    QVERIFY(QByteArray::fromStdString(umbra::test::ReadFileBytes("events.csv"))
+                .startsWith("\xEF\xBB\xBFnumber,name,time,event\r\n888,,2026-12-10T08:00:00+08:00,离线\r\n"));
+
+    // A file the user made read-only is left as it is, and the edit said.
+    QVERIFY(QFile::setPermissions("config/names.ini", QFileDevice::ReadOwner));
+    const std::string kept = umbra::test::ReadFileBytes("config/names.ini");
+    umbra::test::ModalAnswers answers;
+    QVERIFY(!model.setData(model.index(0, umbra::ui::HistoryTableModel::kNameColumn), QStringLiteral("王五")));
+    QCOMPARE(umbra::test::ReadFileBytes("config/names.ini"), kept);
+    QCOMPARE(answers.Boxes().size(), std::size_t{1});
+    QCOMPARE(Row(Table(), 0)[1], QString());
   }
 
   void exportNeverReplacesAReadOnlyFile() {

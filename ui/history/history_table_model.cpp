@@ -41,6 +41,22 @@ QString MinuteText(long long epochSeconds) {
 
 HistoryTableModel::HistoryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void HistoryTableModel::SetNames(NamesStore* names) {
+  names_ = names;
+  // A saved edit may change any number's name (the file is read back): the
+  // two columns are asked again, the others stay.
+  connect(names_, &NamesStore::Changed, this, [this] {
+    if (rows_.empty()) return;
+    const int last = static_cast<int>(rows_.size()) - 1;
+    emit dataChanged(index(0, kNameColumn), index(last, kNameColumn));
+    emit dataChanged(index(0, kNotifyColumn), index(last, kNotifyColumn));
+  });
+  if (!rows_.empty()) {
+    const int last = static_cast<int>(rows_.size()) - 1;
+    emit dataChanged(index(0, 0), index(last, kColumnCount - 1));
+  }
+}
+
 void HistoryTableModel::SetRows(std::vector<HistoryRow> rows) {
   const bool sameNumbers =
       rows.size() == rows_.size() &&
@@ -81,6 +97,13 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && index.column() == kStateColumn && row.state == KnownState::Online) {
     return QColor(30, 130, 60);
   }
+  if (index.column() == kNotifyColumn) {
+    if (role != Qt::CheckStateRole) return {};
+    return names_ == nullptr || names_->Notifies(row.number) ? Qt::Checked : Qt::Unchecked;
+  }
+  if (index.column() == kNameColumn && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+    return names_ == nullptr ? QString() : names_->NameOf(row.number);
+  }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kNumberColumn: return row.number;
@@ -98,11 +121,41 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case kNumberColumn: return QStringLiteral("号码");
+    case kNameColumn: return QStringLiteral("备注");
     case kStateColumn: return QStringLiteral("状态");
     case kLastSeenColumn: return QStringLiteral("最后在线");
     case kLastWeekColumn: return QStringLiteral("近7天在线");
+    case kNotifyColumn: return QStringLiteral("提醒");
     default: return {};
   }
+}
+
+Qt::ItemFlags HistoryTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (!index.isValid() || names_ == nullptr) return flags;
+  if (index.column() == kNameColumn) flags |= Qt::ItemIsEditable;
+  if (index.column() == kNotifyColumn) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+bool HistoryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || names_ == nullptr || index.row() >= static_cast<int>(rows_.size())) return false;
+  const QString& number = rows_[static_cast<std::size_t>(index.row())].number;
+  QString problem;
+  if (index.column() == kNameColumn && role == Qt::EditRole) {
+    const QString name = value.toString().trimmed();
+    if (name == names_->NameOf(number)) return true;
+    problem = names_->SaveName(number, name);
+  } else if (index.column() == kNotifyColumn && role == Qt::CheckStateRole) {
+    problem = names_->SaveNotify(number, value.value<Qt::CheckState>() == Qt::Checked);
+  } else {
+    return false;
+  }
+  if (!problem.isEmpty()) {
+    emit EditFailed(problem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace umbra::ui

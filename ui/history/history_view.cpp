@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -63,10 +65,14 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Only 备注 can be edited (the model says which cells), and 提醒 is a
+  // check box.
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   const QFontMetrics metrics = table_->fontMetrics();
   table_->setColumnWidth(HistoryTableModel::kNumberColumn,
                          metrics.horizontalAdvance(QStringLiteral("0000000000")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kNameColumn,
+                         metrics.horizontalAdvance(QStringLiteral("备注备注备注")) + 16);
   table_->setColumnWidth(HistoryTableModel::kStateColumn,
                          metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
   table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
@@ -89,6 +95,9 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   exportSessions->setObjectName(QStringLiteral("ExportSessions"));
   auto* exportEvents = new QPushButton(QStringLiteral("导出状态变化…"), this);
   exportEvents->setObjectName(QStringLiteral("ExportEvents"));
+  auto* openFolder = new QPushButton(QStringLiteral("打开文件夹"), this);
+  openFolder->setObjectName(QStringLiteral("OpenFolder"));
+  openFolder->setToolTip(QStringLiteral("在文件管理器中打开历史记录所在的文件夹"));
 
   auto* details = new QVBoxLayout;
   details->addWidget(title_);
@@ -106,6 +115,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(status_, 1);
   buttons->addWidget(reload);
+  buttons->addWidget(openFolder);
   buttons->addWidget(exportSessions);
   buttons->addWidget(exportEvents);
 
@@ -120,6 +130,11 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
   connect(exportSessions, &QPushButton::clicked, this, [this] { AskAndExport(true); });
   connect(exportEvents, &QPushButton::clicked, this, [this] { AskAndExport(false); });
+  connect(openFolder, &QPushButton::clicked, this, [this] {
+    // The file manager runs apart from the program: nothing waits for it.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder_).absolutePath()));
+  });
+  connect(model_, &HistoryTableModel::EditFailed, this, [](const QString& why) { MessageBox::ShowError(why); });
   // Time online grows while a number stays online: the figures follow.
   refresh_.setInterval(60 * 1000);
   connect(&refresh_, &QTimer::timeout, this, [this] {
@@ -242,23 +257,36 @@ void HistoryView::AskAndExport(bool sessions) {
 }
 
 bool HistoryView::ExportSessions(const QString& path) {
-  std::string csv = SessionsCsvHeader();
+  // With the names file, a name column follows the number.
+  std::string csv = SessionsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number);
   if (snapshot_ != nullptr) {
     for (const auto& history : snapshot_->histories) {
-      csv += SessionsCsvRows(history->number, OnlineSessions(history->log.events));
+      const std::vector<OnlineSession> sessions = OnlineSessions(history->log.events);
+      csv += names_ != nullptr ? SessionsCsvRows(history->number, NameOf(history->number), sessions)
+                               : SessionsCsvRows(history->number, sessions);
     }
   }
   return Export(path, csv);
 }
 
 bool HistoryView::ExportEvents(const QString& path) {
-  std::string csv = EventsCsvHeader();
+  std::string csv = EventsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number);
   if (snapshot_ != nullptr) {
     for (const auto& history : snapshot_->histories) {
-      csv += EventsCsvRows(history->number, history->log.events);
+      csv += names_ != nullptr ? EventsCsvRows(history->number, NameOf(history->number), history->log.events)
+                               : EventsCsvRows(history->number, history->log.events);
     }
   }
   return Export(path, csv);
+}
+
+std::string HistoryView::NameOf(const std::string& numberUtf8) const {
+  return names_->NameOf(QString::fromStdString(numberUtf8)).toStdString();
+}
+
+void HistoryView::SetNames(NamesStore* names) {
+  names_ = names;
+  model_->SetNames(names);
 }
 
 bool HistoryView::Export(const QString& path, const std::string& csv) {

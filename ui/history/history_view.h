@@ -22,6 +22,7 @@ namespace umbra::ui {
 class HistoryHeatmap;
 class HistoryTableModel;
 class HistoryTimeline;
+class NamesStore;
 class Preferences;
 
 class HistoryView : public QWidget {
@@ -48,6 +49,10 @@ class HistoryView : public QWidget {
   bool ExportSessions(const QString& path);
   bool ExportEvents(const QString& path);
 
+  // The names file behind the 备注 and 提醒 columns and the exports' name
+  // column; none until set. `names` outlives the view.
+  void SetNames(NamesStore* names);
+
   // Brings the window to the front, and up to date with the number chosen
   // once the folder has been read, when it has a history file.
   void Present(const QString& number = {});
@@ -68,10 +73,12 @@ class HistoryView : public QWidget {
   int ChosenRow() const;
   void AskAndExport(bool sessions);
   bool Export(const QString& path, const std::string& csv);
+  std::string NameOf(const std::string& numberUtf8) const;
   long long Now() const;
 
   QString folder_;
   Preferences* preferences_;
+  NamesStore* names_ = nullptr;
   NowFunction now_;
   HistoryLoader* loader_;
   std::shared_ptr<const HistorySnapshot> snapshot_;

@@ -21,13 +21,13 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
   TForm1& form1 = windows_.Form1();
   WatchActivity& activity = windows_.Session().Activity();
   notifier_.Follow(activity);
-  notifier_.SetNames(&names_);
+  notifier_.SetNames(&names_.Book());
   connect(&desktop_, &DesktopNotifications::Clicked, this, &DesktopCompanions::ShowMainWindow);
 
   if (trayPolicy == TrayPolicy::Always || TrayIcon::IsAvailable()) {
     tray_ = std::make_unique<TrayIcon>(preferences_);
     tray_->Follow(activity);
-    tray_->SetNames(&names_);
+    tray_->SetNames(&names_.Book());
     connect(tray_.get(), &TrayIcon::ShowMainWindowRequested, this, &DesktopCompanions::ShowMainWindow);
     connect(tray_.get(), &TrayIcon::ShowHistoryRequested, this, [this] { ShowHistory(); });
     // Quitting is closing the main window: its settings are saved as on any
@@ -62,7 +62,10 @@ void DesktopCompanions::ShowMainWindow() {
 void DesktopCompanions::StartWatchAtLogin() { windows_.Session().StartUnattended(); }
 
 void DesktopCompanions::ShowHistory(const QByteArray* numberGbk) {
-  if (history_ == nullptr) history_ = std::make_unique<HistoryView>(QStringLiteral("."), &preferences_);
+  if (history_ == nullptr) {
+    history_ = std::make_unique<HistoryView>(QStringLiteral("."), &preferences_);
+    history_->SetNames(&names_);
+  }
   QString number;
   if (numberGbk != nullptr) {
     try {

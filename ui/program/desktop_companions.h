@@ -9,6 +9,7 @@
 
 #include "names/names_file.h"
 #include "ui/desktop/desktop_notifications.h"
+#include "ui/desktop/names_store.h"
 #include "ui/desktop/notifier.h"
 #include "ui/desktop/preferences.h"
 
@@ -51,8 +52,9 @@ class DesktopCompanions : public QObject {
  private:
   ProgramWindows& windows_;
   Preferences preferences_;
-  // Read once, at start; a damaged line is said on standard error.
-  names::NameBook names_ = names::LoadNames(names::NamesFilePath(), stderr);
+  // Read at start (a damaged line is said on standard error), and again
+  // after each edit in the history view.
+  NamesStore names_{names::NamesFilePath()};
   DesktopNotifications desktop_;
   Notifier notifier_;
   std::unique_ptr<TrayIcon> tray_;
