@@ -26,6 +26,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# No X call may hang the run: a display that stops answering fails the step
+# that asked, with the program's log, instead of holding the run until the
+# test's own time limit says nothing.
+xdotool_program=$(command -v xdotool)
+xdotool() { timeout 20 "$xdotool_program" "$@"; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
 
 fail() {
@@ -49,7 +55,10 @@ wait_for() {
 # A virtual display of our own; Xvfb picks a free display number and tells
 # it on fd 3.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: by default the server resets itself when its last client
+  # leaves, and a program started in that moment (the next route of a run,
+  # on a loaded machine) finds no display and aborts.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
@@ -120,7 +129,7 @@ answer_box() {
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   sleep 0.3
   xdotool key --clearmodifiers Return
-  wait_for 30 bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" ||
+  wait_for 30 bash -c "! timeout 20 xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" ||
     fail "message box \"$1\" did not close"
 }
 
