@@ -100,6 +100,7 @@ class HistoryViewTest : public QObject {
     QCOMPARE(Find<QLabel>(*view_, "ChosenTitle")->text(), QStringLiteral("10001 的历史记录"));
     // For a look at the drawing; the end-to-end run keeps one from a real display.
     QDir().mkpath(UMBRASCOPE_ARTIFACTS);
+    QTest::qWait(50);  // the layout takes the timeline's new height
     QVERIFY(view_->grab().save(UMBRASCOPE_ARTIFACTS "/history-view-offscreen.png"));
 
     const umbra::WeekHourGrid& grid = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap")->Grid();

@@ -72,12 +72,17 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   table_->setColumnWidth(HistoryTableModel::kNumberColumn,
                          metrics.horizontalAdvance(QStringLiteral("0000000000")) + 16);
   table_->setColumnWidth(HistoryTableModel::kNameColumn,
-                         metrics.horizontalAdvance(QStringLiteral("备注备注备注")) + 16);
+                         metrics.horizontalAdvance(QStringLiteral("备注备注")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kLastWeekColumn,
+                         metrics.horizontalAdvance(QStringLiteral("100小时00分")) + 16);
+  table_->setColumnWidth(HistoryTableModel::kNotifyColumn,
+                         metrics.horizontalAdvance(QStringLiteral("提醒")) + 24);
   table_->setColumnWidth(HistoryTableModel::kStateColumn,
                          metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
   table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
                          metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  // The names take what room is left.
+  table_->horizontalHeader()->setSectionResizeMode(HistoryTableModel::kNameColumn, QHeaderView::Stretch);
   table_->setMinimumWidth(360);
 
   title_ = Heading(QString(), this);
@@ -109,8 +114,9 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   details->addStretch(1);
 
   auto* panes = new QHBoxLayout;
-  panes->addWidget(table_, 2);
-  panes->addLayout(details, 3);
+  // The table's six columns and the charts each take half.
+  panes->addWidget(table_, 1);
+  panes->addLayout(details, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(status_, 1);
@@ -122,7 +128,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panes, 1);
   layout->addLayout(buttons);
-  resize(1000, 640);
+  resize(1160, 640);
 
   connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
