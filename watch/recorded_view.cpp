@@ -23,6 +23,7 @@ void RecordedView::AppendEvent(const EventLine& line) {
   changes_.push_back({.kind = Kind::AppendEvent,
                       .text = std::string(line.text),
                       .eventKind = line.kind,
+                      .failure = line.failure,
                       .at = line.at,
                       .number = std::string(line.number),
                       .stateCode = std::string(line.stateCode),
@@ -80,6 +81,7 @@ void RecordedView::Play(const Change& change, WatchView& view, RefreshTimer& tim
     case Kind::AppendEvent: {
       EventLine line;
       line.kind = change.eventKind;
+      line.failure = change.failure;
       line.at = change.at;
       line.number = change.number;
       line.stateCode = change.stateCode;

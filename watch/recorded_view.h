@@ -79,6 +79,7 @@ class RecordedView final : public WatchView, public RefreshTimer {
     std::uint32_t milliseconds = 0;
     std::string text{};  // the line, the message, or the event line's whole text
     EventLine::Kind eventKind = EventLine::Kind::Change;
+    EventLine::FailureKind failure = EventLine::FailureKind::EndpointError;
     LocalDateTime at{};
     std::string number{}, stateCode{}, eventText{}, message{};
   };

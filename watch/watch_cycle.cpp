@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "net/failure_messages.h"
+#include "net/socket_error.h"
 #include "watch/date_time_text.h"
 #include "watch/integer_text.h"
 #include "watch/presence_query.h"
@@ -39,6 +41,20 @@ WatchCycle::WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::
       http_(http),
       endpointBase_(std::move(endpointBase)),
       history_(keptHistoryLimit) {}
+
+namespace {
+
+// No answer came (the connection, the name lookup, the time limit), or one
+// came that was an error or did not fit.
+EventLine::FailureKind FailureKindOf(const std::exception& error) {
+  if (dynamic_cast<const net::SocketFailure*>(&error) != nullptr) return EventLine::FailureKind::EndpointUnreachable;
+  if (dynamic_cast<const net::HttpError*>(&error) != nullptr && std::string_view(error.what()) == net::kReadTimedOut) {
+    return EventLine::FailureKind::EndpointUnreachable;
+  }
+  return EventLine::FailureKind::EndpointError;
+}
+
+}  // namespace
 
 void WatchCycle::Start() {
   if (view_.NumbersText().empty()) {
@@ -124,13 +140,15 @@ void WatchCycle::Scan() {
     }
   } catch (const std::exception& e) {
     timer_.SetEnabled(true);
-    ReportFailure(e.what());
+    ReportFailure(e.what(), FailureKindOf(e));
   }
   ReportDroppedHistory();
 }
 
 void WatchCycle::WriteKeptHistory() {
-  for (const HistoryWriter::Failure& failure : history_.WriteKept()) ReportFailure(failure.message);
+  for (const HistoryWriter::Failure& failure : history_.WriteKept()) {
+    ReportFailure(failure.message, EventLine::FailureKind::HistoryWrite);
+  }
 }
 
 void WatchCycle::ReportDroppedHistory() {
@@ -138,13 +156,15 @@ void WatchCycle::ReportDroppedHistory() {
   if (dropped.count == 0) return;
   ReportFailure("Cannot keep more than " + std::to_string(history_.KeptLimit()) +
                 " history lines that could not be written: the oldest " + std::to_string(dropped.count) +
-                " were dropped, the first of them " + dropped.first);
+                " were dropped, the first of them " + dropped.first,
+                EventLine::FailureKind::HistoryWrite);
 }
 
-void WatchCycle::ReportFailure(std::string_view message) {
+void WatchCycle::ReportFailure(std::string_view message, EventLine::FailureKind kind) {
   lastScanFailed_ = true;
   EventLine failure;
   failure.kind = EventLine::Kind::Failure;
+  failure.failure = kind;
   failure.at = clock_.Now();
   failure.message = message;
   std::string text = DateTimeText(failure.at) + texts::LoadFailedPrefix();
@@ -200,7 +220,7 @@ void WatchCycle::ReportChange(const StatusRow& row) {
   try {
     history_.Write(row.number, DateTimeText(clock_.Now()) + texts::kLineSeparator + event);
   } catch (const HistoryFileError& e) {
-    ReportFailure(e.what());
+    ReportFailure(e.what(), EventLine::FailureKind::HistoryWrite);
   }
 }
 

@@ -55,7 +55,7 @@ class WatchCycle {
   // The change line in the event log and the history line in the number's file.
   void ReportChange(const StatusRow& row);
   // A failure line in the event log; the scan counts as failed.
-  void ReportFailure(std::string_view message);
+  void ReportFailure(std::string_view message, EventLine::FailureKind kind);
   void WriteKeptHistory();
   // The line that says which history lines the bound on kept lines dropped.
   void ReportDroppedHistory();

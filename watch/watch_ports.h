@@ -30,6 +30,14 @@ struct EventLine {
   std::string_view stateCode;   // Change: the new state code ("1" online, "0" offline)
   std::string_view eventText;   // Change: "在线!", "离线", "上线了!!!" or "隐身中!"
   std::string_view message;     // Failure: the error's message
+  // Failure: what failed, for those who tell the user in words of their own
+  // (the line itself is the same for all).
+  enum class FailureKind {
+    EndpointUnreachable,  // no answer: the connection, the name, the time limit
+    EndpointError,        // an answer, but an error status or a reply that does not fit
+    HistoryWrite,         // a history line that could not be written
+  };
+  FailureKind failure = FailureKind::EndpointError;
   std::string_view text;        // the whole line as the event log shows it
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/support/directory_entries.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
@@ -31,8 +32,9 @@ namespace {
 
 umbra::test::SessionBus* theBus = nullptr;
 
-const QString kUnreachable = QString::fromUtf8(umbra::ui::kUnreachableSummary);
-const QString kReachableAgain = QString::fromUtf8(umbra::ui::kReachableAgainSummary);
+using Failure = umbra::EventLine::FailureKind;
+const QString kEndpointError = umbra::ui::FailureSummary(Failure::EndpointError);
+const QString kEndpointWellAgain = umbra::ui::RecoverySummary(Failure::EndpointError);
 
 // A failed scan that the client does not try again.
 ScriptedReply Unavailable() {
@@ -87,8 +89,10 @@ class DesktopNotificationsTest : public QObject {
 
     Tick();
     QTRY_COMPARE(service_->Calls().size(), 2);
-    QCOMPARE(service_->Calls()[1].summary, kUnreachable);
-    QCOMPARE(service_->Calls()[1].body, QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(service_->Calls()[1].summary, QStringLiteral("查询服务器返回错误"));
+    // The body is the program's own failure line.
+    QCOMPARE(service_->Calls()[1].body, Lines(windows_->Form1(), "ListBox3")[2]);
+    QVERIFY(service_->Calls()[1].body.endsWith(QStringLiteral("HTTP/1.1 404 Not Found")));
     QCOMPARE(service_->Calls()[1].category, QStringLiteral("network.error"));
     QCOMPARE(service_->Calls()[1].imageSize, QSize(48, 48));  // the program's icon
 
@@ -99,7 +103,7 @@ class DesktopNotificationsTest : public QObject {
 
     Tick();  // an answer again, and a change in it
     QTRY_COMPARE(service_->Calls().size(), 4);
-    QCOMPARE(Summaries().mid(2), (QStringList{"111 隐身中!", kReachableAgain}));
+    QCOMPARE(Summaries().mid(2), (QStringList{"111 隐身中!", kEndpointWellAgain}));
     QCOMPARE(service_->Calls()[2].body + "-----111隐身中!", Lines(windows_->Form1(), "ListBox3")[4]);
     QCOMPARE(service_->Calls()[2].appIcon, QStringLiteral("user-offline"));
     QCOMPARE(service_->Calls()[2].imageSize, QSize());
@@ -115,6 +119,33 @@ class DesktopNotificationsTest : public QObject {
       QCOMPARE(call.expireTimeout, -1);
     }
     QCOMPARE(answers_->Boxes().size(), 1u);  // the notice's thanks, nothing else
+  }
+
+  // Each kind of failure is told in its own words when it starts, and its
+  // end only when that same kind has cleared: an endpoint answering again
+  // says nothing of history that still cannot be written.
+  void eachKindOfFailureIsToldAndClearedOnItsOwn() {
+    // A FIFO where 222's history file should be: its lines are kept, and
+    // tried again, in vain, at every scan.
+    if (!umbra::test::MakeFifo("222.txt")) QSKIP("no FIFO can be made here");
+    Start("111,222");
+    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"),
+                        ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
+                        ScriptedReply::Ok("1=1;2=0;")});
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 2);
+    QCOMPARE(Summaries()[1], QStringLiteral("历史记录无法写入"));
+    QVERIFY(service_->Calls()[1].body.contains(QStringLiteral("222.txt")));
+
+    Tick();  // the endpoint fails too; the history still cannot be written
+    QTRY_VERIFY2(service_->Calls().size() == 3, qPrintable(Summaries().join(" | ")));
+    Settle();
+    QCOMPARE(Summaries().mid(2), QStringList{kEndpointError});
+
+    Tick();  // the endpoint answers again; the history does not clear
+    QTRY_COMPARE(service_->Calls().size(), 4);
+    Settle();
+    QCOMPARE(Summaries().mid(3), QStringList{kEndpointWellAgain});
   }
 
   // A scan of many changes is one summary naming the first few, in the
@@ -141,8 +172,8 @@ class DesktopNotificationsTest : public QObject {
   void bodiesAreEscapedOnlyForAServiceThatReadsMarkup_data() {
     QTest::addColumn<bool>("markup");
     QTest::addColumn<QString>("body");
-    QTest::newRow("markup") << true << "HTTP/1.1 500 Tom &amp; &lt;Jerry&gt;";
-    QTest::newRow("plain text") << false << "HTTP/1.1 500 Tom & <Jerry>";
+    QTest::newRow("markup") << true << "错误代码:HTTP/1.1 500 Tom &amp; &lt;Jerry&gt;";
+    QTest::newRow("plain text") << false << "错误代码:HTTP/1.1 500 Tom & <Jerry>";
   }
   void bodiesAreEscapedOnlyForAServiceThatReadsMarkup() {
     QFETCH(bool, markup);
@@ -152,7 +183,7 @@ class DesktopNotificationsTest : public QObject {
     server_->SetScript({ScriptedReply::Raw("HTTP/1.1 500 Tom & <Jerry>\r\nContent-Length: 0\r\n\r\n")});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
-    QCOMPARE(service_->Calls()[0].body, body);
+    QVERIFY2(service_->Calls()[0].body.endsWith(body), qPrintable(service_->Calls()[0].body));
   }
 
   // Names from the names file stand beside their numbers, and a number
@@ -196,7 +227,7 @@ class DesktopNotificationsTest : public QObject {
     Tick();  // 222 goes: not told; the end of the failures is
     QTRY_COMPARE(service_->Calls().size(), 4);
     Settle();
-    QCOMPARE(Summaries().mid(1), (QStringList{"222 上线了!!!", kUnreachable, kReachableAgain}));
+    QCOMPARE(Summaries().mid(1), (QStringList{"222 上线了!!!", kEndpointError, kEndpointWellAgain}));
     QVERIFY(umbra::ui::Preferences(PreferencesPath()).OnlineOnly());
   }
 

@@ -276,6 +276,48 @@ INSTANTIATE_TEST_SUITE_P(
                             "Connection Closed Gracefully."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What failed, as those who word it themselves (the notifications) need to
+// know: no answer, an answer that was an error, or a history file.
+struct FailureKindCase {
+  const char* name;
+  std::vector<ScriptedReply> replies;  // none: a closed port
+  std::string numbers;
+  std::vector<EventLine::FailureKind> kinds;  // of the failure lines, in order
+};
+void PrintTo(const FailureKindCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchFailureKindTest : public WatchCycleTest, public ::testing::WithParamInterface<FailureKindCase> {};
+
+TEST_P(WatchFailureKindTest, EachFailureLineSaysWhatFailed) {
+  const FailureKindCase& c = GetParam();
+  const test::ClosedPort closed;
+  view_.numbers = c.numbers;
+  server_.SetScript(c.replies);
+  WatchCycle watch = WatchAt(c.replies.empty() ? closed.BaseUrl() : server_.BaseUrl());
+  watch.Start();
+  std::vector<EventLine::FailureKind> kinds;
+  for (const auto& event : view_.events) {
+    if (event.kind == EventLine::Kind::Failure) kinds.push_back(event.failure);
+  }
+  EXPECT_EQ(kinds, c.kinds);
+}
+
+using Failure = EventLine::FailureKind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchFailureKindTest,
+    ::testing::Values(
+        FailureKindCase{"ConnectionRefused", {}, "111", {Failure::EndpointUnreachable}},
+        FailureKindCase{"ErrorStatus", {ScriptedReply::Raw("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n")},
+                        "111", {Failure::EndpointError}},
+        FailureKindCase{"ClosedBeforeAnswering", {ScriptedReply::Raw("HTTP/1.1 20").ThenClose()}, "111",
+                        {Failure::EndpointError}},
+        FailureKindCase{"ReplyThatDoesNotFit", {ScriptedReply::Ok("a=1;broken;")}, "111,222",
+                        {Failure::EndpointError}},
+        // A number no file can be named for: its line fails alone.
+        FailureKindCase{"HistoryFile", {ScriptedReply::Ok("a=1;b=0;")}, "111,a/b",
+                        {Failure::HistoryWrite}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WatchCycleTest, AFailedFirstScanStillArmsTheTimerAndKeepsTheFirstWording) {
   const test::ClosedPort closed;
   WatchCycle watch = WatchAt(closed.BaseUrl());

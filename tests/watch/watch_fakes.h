@@ -43,12 +43,13 @@ class RecordingView final : public WatchView {
     EventLine::Kind kind;
     LocalDateTime at;
     std::string number, stateCode, eventText, message, text;
+    EventLine::FailureKind failure;
   };
   std::vector<RecordedEvent> events;
   void AppendEvent(const EventLine& line) override {
     events.push_back(RecordedEvent{line.kind, line.at, std::string(line.number), std::string(line.stateCode),
                                    std::string(line.eventText), std::string(line.message),
-                                   std::string(line.text)});
+                                   std::string(line.text), line.failure});
     AppendAndSelect(WatchList::EventLog, line.text);
   }
   void ShowMessage(const std::string& text) override {

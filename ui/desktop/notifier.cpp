@@ -54,18 +54,49 @@ QString Notifier::Named(const WatchChange& change) const {
   return NamedNumber(names_, change.numberGbk, change.number);
 }
 
+QString FailureSummary(EventLine::FailureKind kind) {
+  switch (kind) {
+    case EventLine::FailureKind::EndpointUnreachable: return QStringLiteral("无法连接查询服务器");
+    case EventLine::FailureKind::EndpointError: return QStringLiteral("查询服务器返回错误");
+    case EventLine::FailureKind::HistoryWrite: return QStringLiteral("历史记录无法写入");
+  }
+  return QStringLiteral("查询失败");
+}
+
+QString RecoverySummary(EventLine::FailureKind kind) {
+  switch (kind) {
+    case EventLine::FailureKind::EndpointUnreachable: return QStringLiteral("查询服务器已恢复连接");
+    case EventLine::FailureKind::EndpointError: return QStringLiteral("查询服务器已恢复正常");
+    case EventLine::FailureKind::HistoryWrite: return QStringLiteral("历史记录已恢复写入");
+  }
+  return QStringLiteral("查询已恢复");
+}
+
 void Notifier::OnScanSettled(const ScanOutcome& outcome) {
   const std::vector<WatchChange> changes = std::exchange(changes_, {});
   if (preferences_.NotificationsEnabled()) TellChanges(changes);
 
-  if (outcome.failed == failing_) return;
-  failing_ = outcome.failed;
+  // A scan that fails for a kept history line still asks the endpoint, and
+  // one that reaches the endpoint clears both of its kinds: each kind is
+  // followed on its own, whether told or not.
+  std::vector<EventLine::FailureKind> failing;
+  for (const ScanFailure& failure : outcome.failures) failing.push_back(failure.kind);
+  const std::vector<EventLine::FailureKind> before = std::exchange(failing_, failing);
   if (!preferences_.NotificationsEnabled()) return;
-  if (outcome.failed) {
-    desktop_.Show(QString::fromUtf8(kUnreachableSummary), outcome.error, QStringLiteral("network.error"));
-  } else {
-    desktop_.Show(QString::fromUtf8(kReachableAgainSummary), outcome.dateTimeText,
-                  QStringLiteral("network.connected"));
+  const auto in = [](const std::vector<EventLine::FailureKind>& kinds, EventLine::FailureKind kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
+  for (const ScanFailure& failure : outcome.failures) {
+    if (in(before, failure.kind)) continue;
+    // The body is the program's own failure line, as the event log shows it.
+    desktop_.Show(FailureSummary(failure.kind), failure.line,
+                  failure.kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im.error")
+                                                                      : QStringLiteral("network.error"));
+  }
+  for (const EventLine::FailureKind kind : before) {
+    if (in(failing, kind)) continue;
+    desktop_.Show(RecoverySummary(kind), outcome.dateTimeText,
+                  kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im") : QStringLiteral("network.connected"));
   }
 }
 

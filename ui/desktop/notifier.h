@@ -8,6 +8,7 @@
 // stale message.
 
 #include <QObject>
+#include <QString>
 #include <vector>
 
 #include "names/name_book.h"
@@ -44,11 +45,14 @@ class Notifier : public QObject {
   const names::NameBook* names_ = nullptr;
   // The changes of the scan under way, told once it has settled.
   std::vector<WatchChange> changes_;
-  bool failing_ = false;
+  // The kinds of failure the last scan met; each is told once when it
+  // starts and once when it clears.
+  std::vector<EventLine::FailureKind> failing_;
 };
 
-// The texts, in one place.
-inline constexpr char kUnreachableSummary[] = "presence endpoint unreachable";
-inline constexpr char kReachableAgainSummary[] = "presence endpoint reachable again";
+// What a failure's notification says of it, and what the one after it says
+// once that same kind of failure has cleared.
+QString FailureSummary(EventLine::FailureKind kind);
+QString RecoverySummary(EventLine::FailureKind kind);
 
 }  // namespace umbra::ui

@@ -1,6 +1,8 @@
 #include "ui/session/watch_activity.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/local_time.h"
 #include "ui/form/gbk_text.h"
@@ -61,6 +63,9 @@ void WatchActivity::EventAppended(const EventLine& line) {
     failedInThisScan_ = true;
     error_ = FromGbk(std::string(line.message));
     failedAt_ = DateTimeTextOf(line);
+    const bool kindSeen = std::any_of(failures_.begin(), failures_.end(),
+                                      [&line](const ScanFailure& seen) { return seen.kind == line.failure; });
+    if (!kindSeen) failures_.push_back(ScanFailure{line.failure, FromGbk(std::string(line.text))});
   }
   ScanPartSeen();
 }
@@ -81,6 +86,7 @@ void WatchActivity::Settle() {
   outcome.offline = offline_;
   outcome.listedAt = listedAt_;
   outcome.firstOnline = firstOnline_;
+  outcome.failures = std::exchange(failures_, {});
   failedInThisScan_ = false;
   error_.clear();
   failedAt_.clear();

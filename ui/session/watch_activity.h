@@ -24,6 +24,13 @@ struct WatchChange {
   bool online = false;   // state code "1"
 };
 
+// One kind of failure a scan met, with the first failure line of that kind
+// as the event log shows it.
+struct ScanFailure {
+  EventLine::FailureKind kind = EventLine::FailureKind::EndpointError;
+  QString line;
+};
+
 // A scan, once it has ended.
 struct ScanOutcome {
   bool failed = false;
@@ -36,6 +43,8 @@ struct ScanOutcome {
   QString listedAt;  // the date-time text of that reply; empty before any
   // The first few numbers of the online list (GBK bytes), in its order.
   QList<QByteArray> firstOnline;
+  // Each kind of failure the scan met, once, in the order first met.
+  QList<ScanFailure> failures;
 };
 
 class WatchActivity : public QObject {
@@ -75,6 +84,7 @@ class WatchActivity : public QObject {
   bool failedInThisScan_ = false;
   QString error_;
   QString failedAt_;
+  QList<ScanFailure> failures_;
 };
 
 // The date-time text a change or failure line starts with.
