@@ -274,6 +274,25 @@ class DesktopCompanionsTest : public QObject {
     QVERIFY(!companions_->Prefs().NotificationsEnabled());
     QVERIFY(!Preferences(PreferencesPath()).NotificationsEnabled());
 
+    // The other switches, each remembered or written as it is made.
+    ActionNamed(Tray().Menu(), QStringLiteral("只提醒上线"))->trigger();
+    QVERIFY(Preferences(PreferencesPath()).OnlineOnly());
+    ActionNamed(Tray().Menu(), QStringLiteral("启动后自动开始查询"))->trigger();
+    QVERIFY(Preferences(PreferencesPath()).WatchAtStart());
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    QAction* atLogin = ActionNamed(Tray().Menu(), QStringLiteral("登录后自动启动"));
+    atLogin->trigger();
+    const std::string entry = umbra::test::ReadFileBytes("config/autostart/umbrascope.desktop");
+    QVERIFY(entry.find(" --autostart --folder ") != std::string::npos);
+    QVERIFY(entry.find("\nPath=" + QDir::currentPath().toStdString() + "\n") != std::string::npos);
+    atLogin->trigger();
+    QVERIFY(!QFile::exists("config/autostart/umbrascope.desktop"));
+    qputenv("XDG_CONFIG_HOME", configHome);
+    // For a look at the menu.
+    QDir().mkpath(UMBRASCOPE_ARTIFACTS);
+    QVERIFY(Tray().Menu().grab().save(UMBRASCOPE_ARTIFACTS "/tray-menu-offscreen.png"));
+
     Find<QLineEdit>(windows_->Form1(), "QQhaoma")->setText(QStringLiteral("555,666"));
     ActionNamed(Tray().Menu(), QStringLiteral("退出"))->trigger();
     QCOMPARE(closed.count(), 1);
