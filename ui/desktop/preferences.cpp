@@ -45,22 +45,26 @@ Preferences::Preferences(QString path) : path_(std::move(path)) {
 
 void Preferences::SetNotificationsEnabled(bool enabled) {
   notificationsEnabled_ = enabled;
-  Store(QString::fromLatin1(kNotificationsKey), enabled ? QStringLiteral("true") : QStringLiteral("false"));
+  StoreSwitch(kNotificationsKey, enabled);
 }
 
 void Preferences::SetOnlineOnly(bool onlineOnly) {
   onlineOnly_ = onlineOnly;
-  Store(QString::fromLatin1(kOnlineOnlyKey), onlineOnly ? QStringLiteral("true") : QStringLiteral("false"));
+  StoreSwitch(kOnlineOnlyKey, onlineOnly);
 }
 
 void Preferences::SetWatchAtStart(bool watchAtStart) {
   watchAtStart_ = watchAtStart;
-  Store(QString::fromLatin1(kWatchAtStartKey), watchAtStart ? QStringLiteral("true") : QStringLiteral("false"));
+  StoreSwitch(kWatchAtStartKey, watchAtStart);
 }
 
 void Preferences::SetExportFolder(const QString& folder) {
   exportFolder_ = folder;
   Store(QString::fromLatin1(kExportFolderKey), folder);
+}
+
+void Preferences::StoreSwitch(const char* key, bool on) {
+  Store(QString::fromLatin1(key), on ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void Preferences::Store(const QString& key, const QString& value) {

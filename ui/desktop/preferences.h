@@ -43,6 +43,8 @@ class Preferences {
 
  private:
   void Store(const QString& key, const QString& value);
+  // Written as "true" or "false".
+  void StoreSwitch(const char* key, bool on);
 
   QString path_;
   bool damaged_ = false;

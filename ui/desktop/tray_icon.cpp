@@ -71,27 +71,13 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
           &TrayIcon::ShowMainWindowRequested);
   connect(menu_.addAction(QStringLiteral("历史记录…")), &QAction::triggered, this,
           &TrayIcon::ShowHistoryRequested);
-  QAction* notifications = menu_.addAction(QStringLiteral("桌面通知"));
-  notifications->setObjectName(QStringLiteral("NotificationsSwitch"));
-  notifications->setCheckable(true);
-  notifications->setChecked(preferences_.NotificationsEnabled());
-  connect(notifications, &QAction::toggled, this, [this](bool on) {
-    preferences_.SetNotificationsEnabled(on);
-    SaySaveProblemOnce();
-  });
-  QAction* onlineOnly = menu_.addAction(QStringLiteral("只提醒上线"));
-  onlineOnly->setObjectName(QStringLiteral("OnlineOnlySwitch"));
-  onlineOnly->setCheckable(true);
-  onlineOnly->setChecked(preferences_.OnlineOnly());
-  connect(onlineOnly, &QAction::toggled, this, [this](bool on) {
-    preferences_.SetOnlineOnly(on);
-    SaySaveProblemOnce();
-  });
+  AddPreferenceSwitch(QStringLiteral("桌面通知"), QStringLiteral("NotificationsSwitch"),
+                      preferences_.NotificationsEnabled(), &Preferences::SetNotificationsEnabled);
+  AddPreferenceSwitch(QStringLiteral("只提醒上线"), QStringLiteral("OnlineOnlySwitch"), preferences_.OnlineOnly(),
+                      &Preferences::SetOnlineOnly);
   menu_.addSeparator();
-  QAction* atLogin = menu_.addAction(QStringLiteral("登录后自动启动"));
-  atLogin->setObjectName(QStringLiteral("AutostartSwitch"));
-  atLogin->setCheckable(true);
-  atLogin->setChecked(AutostartEntryExists());
+  QAction* atLogin = AddSwitch(QStringLiteral("登录后自动启动"), QStringLiteral("AutostartSwitch"),
+                               AutostartEntryExists());
   connect(atLogin, &QAction::toggled, this, [atLogin](bool on) {
     // The entry starts the program where it works now.
     const QString problem = on ? WriteAutostartEntry(QCoreApplication::applicationFilePath(), QDir::currentPath())
@@ -101,14 +87,8 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
     atLogin->setChecked(AutostartEntryExists());
     MessageBox::ShowError(problem);
   });
-  QAction* watchAtStart = menu_.addAction(QStringLiteral("启动后自动开始查询"));
-  watchAtStart->setObjectName(QStringLiteral("WatchAtStartSwitch"));
-  watchAtStart->setCheckable(true);
-  watchAtStart->setChecked(preferences_.WatchAtStart());
-  connect(watchAtStart, &QAction::toggled, this, [this](bool on) {
-    preferences_.SetWatchAtStart(on);
-    SaySaveProblemOnce();
-  });
+  AddPreferenceSwitch(QStringLiteral("启动后自动开始查询"), QStringLiteral("WatchAtStartSwitch"),
+                      preferences_.WatchAtStart(), &Preferences::SetWatchAtStart);
   connect(menu_.addAction(QStringLiteral("打开数据文件夹")), &QAction::triggered, this,
           [] { OpenWorkingFolder(); });
   menu_.addSeparator();
@@ -122,6 +102,22 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
     if (reason == QSystemTrayIcon::Trigger) emit ShowMainWindowRequested();
   });
   icon_.show();
+}
+
+QAction* TrayIcon::AddSwitch(const QString& text, const QString& name, bool checked) {
+  QAction* action = menu_.addAction(text);
+  action->setObjectName(name);
+  action->setCheckable(true);
+  action->setChecked(checked);
+  return action;
+}
+
+void TrayIcon::AddPreferenceSwitch(const QString& text, const QString& name, bool checked,
+                                   void (Preferences::*set)(bool)) {
+  connect(AddSwitch(text, name, checked), &QAction::toggled, this, [this, set](bool on) {
+    (preferences_.*set)(on);
+    SaySaveProblemOnce();
+  });
 }
 
 void TrayIcon::SaySaveProblemOnce() {

@@ -45,6 +45,9 @@ class TrayIcon : public QObject {
   void QuitRequested();
 
  private:
+  QAction* AddSwitch(const QString& text, const QString& name, bool checked);
+  // A switch kept in the preferences through `set`.
+  void AddPreferenceSwitch(const QString& text, const QString& name, bool checked, void (Preferences::*set)(bool));
   void SaySaveProblemOnce();
 
   Preferences& preferences_;
