@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -147,12 +148,17 @@ class HistoryViewTest : public QObject {
     for (const char* file : {"10001.txt", "10002.txt", "888.txt"}) QVERIFY(QFile::remove(file));
     Open();
     QCOMPARE(Table().model()->rowCount(), 0);
-    QCOMPARE(Find<QLabel>(*view_, "ChosenTitle")->text(), QStringLiteral("工作目录中还没有历史记录"));
+    // It says how history comes about, and there is nothing to export.
+    QVERIFY(Find<QLabel>(*view_, "ChosenTitle")->text().startsWith(QStringLiteral("工作目录中还没有历史记录")));
+    QVERIFY(Find<QLabel>(*view_, "ChosenTitle")->text().contains(QStringLiteral("查询")));
+    QVERIFY(!Find<QPushButton>(*view_, "ExportSessions")->isEnabled());
+    QVERIFY(!Find<QPushButton>(*view_, "ExportEvents")->isEnabled());
     QVERIFY(Find<umbra::ui::HistoryTimeline>(*view_, "Timeline")->Days().empty());
   }
 
   void exportsEveryNumbersSessionsAndEvents() {
     Open();
+    QVERIFY(Find<QPushButton>(*view_, "ExportSessions")->isEnabled());
     QVERIFY(view_->ExportSessions("sessions.csv"));
     // UTF-8 with its byte-order mark, for spreadsheets that guess.
     QCOMPARE(QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv")),

@@ -87,6 +87,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
 
   title_ = Heading(QString(), this);
   title_->setObjectName(QStringLiteral("ChosenTitle"));
+  title_->setWordWrap(true);
   timeline_ = new HistoryTimeline(this);
   heatmapTitle_ = Heading(QString(), this);
   heatmap_ = new HistoryHeatmap(this);
@@ -96,9 +97,9 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
 
   auto* reload = new QPushButton(QStringLiteral("刷新"), this);
   reload->setObjectName(QStringLiteral("Reload"));
-  auto* exportSessions = new QPushButton(QStringLiteral("导出在线时段…"), this);
+  auto* exportSessions = exportSessions_ = new QPushButton(QStringLiteral("导出在线时段…"), this);
   exportSessions->setObjectName(QStringLiteral("ExportSessions"));
-  auto* exportEvents = new QPushButton(QStringLiteral("导出状态变化…"), this);
+  auto* exportEvents = exportEvents_ = new QPushButton(QStringLiteral("导出状态变化…"), this);
   exportEvents->setObjectName(QStringLiteral("ExportEvents"));
   auto* openFolder = new QPushButton(QStringLiteral("打开文件夹"), this);
   openFolder->setObjectName(QStringLiteral("OpenFolder"));
@@ -173,6 +174,10 @@ void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
   } else if (!ChooseNumber(chosen) && model_->rowCount() > 0) {
     table_->selectRow(0);
   }
+  // Nothing listed, nothing to export.
+  const bool any = !snapshot_->histories.empty();
+  exportSessions_->setEnabled(any);
+  exportEvents_->setEnabled(any);
   ShowChosen();
   emit Loaded();
 }
@@ -206,7 +211,8 @@ void HistoryView::ShowChosen() {
   if (row < 0) {
     const bool none = snapshot_ == nullptr || snapshot_->histories.empty();
     title_->setText(snapshot_ == nullptr ? QStringLiteral("正在读取历史记录…")
-                    : none               ? QStringLiteral("工作目录中还没有历史记录")
+                    : none               ? QStringLiteral("工作目录中还没有历史记录。在主窗口点击“查询”，"
+                                                          "号码的每次状态变化都会记在这里。")
                                          : QStringLiteral("请选择一个号码"));
     heatmapTitle_->setText(QStringLiteral("每周在线分布"));
     timeline_->SetDays({});

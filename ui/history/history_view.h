@@ -15,6 +15,7 @@
 #include "ui/history/history_loader.h"
 
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace umbra::ui {
@@ -91,6 +92,8 @@ class HistoryView : public QWidget {
   QLabel* heatmapTitle_;
   HistoryHeatmap* heatmap_;
   QLabel* status_;
+  QPushButton* exportSessions_;
+  QPushButton* exportEvents_;
   QTimer refresh_;
 };
 
