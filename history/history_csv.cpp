@@ -51,16 +51,7 @@ void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const Onl
 
 void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const HistoryEvent& event) {
   // Four texts in all: each converted once.
-  static const std::array<std::string, 4> kFields = [] {
-    std::array<std::string, 4> fields;
-    for (const HistoryEventKind kind : {HistoryEventKind::CameOnline, HistoryEventKind::WentOffline,
-                                        HistoryEventKind::CameOnlineAgain, HistoryEventKind::WentInvisible}) {
-      HistoryEvent of;
-      of.kind = kind;
-      fields[static_cast<std::size_t>(kind)] = CsvField(GbkToUtf8(of.EventText()));
-    }
-    return fields;
-  }();
+  static const std::array<std::string, 4> kFields = EventTextsAs(CsvField);
   rows += rowStart;
   rows += ',';
   rows += IsoDateTime(event.at);

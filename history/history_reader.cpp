@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/files.h"
+#include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "history/civil_days.h"
 #include "history/date_time_parse.h"
@@ -38,6 +39,14 @@ const std::string& HistoryEvent::EventText() const {
     if (known.kind == kind) return known.text();
   }
   return texts::CameOnline();  // not reached: every kind is known
+}
+
+std::array<std::string, 4> EventTextsAs(std::string (*field)(std::string_view utf8)) {
+  std::array<std::string, 4> texts;
+  for (const KnownEvent& known : kKnownEvents) {
+    texts[static_cast<std::size_t>(known.kind)] = field(GbkToUtf8(known.text()));
+  }
+  return texts;
 }
 
 namespace {

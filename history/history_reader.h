@@ -2,6 +2,7 @@
 // Reading a history file back: the changes it records, for the history view,
 // the export and umbrascope-history. It only ever reads the file.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ struct HistoryEvent {
   // The event text as GBK bytes.
   const std::string& EventText() const;
 };
+
+// The four event texts in UTF-8, each passed through `field` (an output's
+// escaping) once, indexed by HistoryEventKind: for outputs that write one of
+// them on every line.
+std::array<std::string, 4> EventTextsAs(std::string (*field)(std::string_view utf8));
 
 struct HistoryLog {
   std::vector<HistoryEvent> events;  // in the order of the file, oldest first

@@ -86,7 +86,7 @@ class StartChoicesTest : public QObject {
   }
 
   // What the Exec key holds must come back as the same arguments.
-  void execArgumentsAreQuotedAsTheSpecificationAsks_data() {
+  void execArgumentsAreQuotedAsDesktopFilesNeedThem_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("written");
     QTest::newRow("plain") << "/usr/bin/umbrascope" << "/usr/bin/umbrascope";
@@ -97,7 +97,7 @@ class StartChoicesTest : public QObject {
     QTest::newRow("Chinese") << "/home/张三/数据" << "/home/张三/数据";
     QTest::newRow("empty") << "" << "\"\"";
   }
-  void execArgumentsAreQuotedAsTheSpecificationAsks() {
+  void execArgumentsAreQuotedAsDesktopFilesNeedThem() {
     QFETCH(QString, argument);
     QFETCH(QString, written);
     QCOMPARE(umbra::ui::ExecArgument(argument), written);

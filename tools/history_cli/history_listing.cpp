@@ -81,16 +81,7 @@ void AppendSessionText(std::string& text, std::string_view lineStart, const Onli
 
 void AppendEventText(std::string& text, std::string_view lineStart, const HistoryEvent& event) {
   // Four texts in all: each converted once.
-  static const std::array<std::string, 4> kTexts = [] {
-    std::array<std::string, 4> texts;
-    for (const HistoryEventKind kind : {HistoryEventKind::CameOnline, HistoryEventKind::WentOffline,
-                                        HistoryEventKind::CameOnlineAgain, HistoryEventKind::WentInvisible}) {
-      HistoryEvent of;
-      of.kind = kind;
-      texts[static_cast<std::size_t>(kind)] = TabField(GbkToUtf8(of.EventText()));
-    }
-    return texts;
-  }();
+  static const std::array<std::string, 4> kTexts = EventTextsAs(TabField);
   text += lineStart;
   text += '\t';
   text += ReadableTime(event.at);

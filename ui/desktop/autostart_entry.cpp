@@ -36,7 +36,7 @@ QString AutostartEntryPath() {
 }
 
 QString ExecArgument(const QString& argument) {
-  // The characters the specification reserves: an argument holding one is
+  // The characters an Exec line reserves: an argument holding one is
   // quoted, and inside the quotes ", `, $ and \ take a backslash.
   static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
   QString quoted;

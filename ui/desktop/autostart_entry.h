@@ -1,6 +1,6 @@
 #pragma once
-// The desktop entry that starts the program when the user logs in, as the
-// XDG autostart specification reads it: "umbrascope.desktop" in
+// The desktop entry that starts the program when the user logs in, where the
+// desktop session looks for it: "umbrascope.desktop" in
 // $XDG_CONFIG_HOME/autostart. It starts the program with --autostart in the
 // folder it works in now, so Config.ini and the history are found.
 
@@ -15,8 +15,8 @@ QString AutostartEntryPath();
 // --folder `folder`, in `folder`.
 QString AutostartEntryText(const QString& program, const QString& folder);
 
-// One argument of an Exec key, quoted and escaped as the Desktop Entry
-// Specification asks, "%" included.
+// One argument of an Exec key, quoted and escaped as desktop files need it,
+// "%" included, so the session splits the line back into the same arguments.
 QString ExecArgument(const QString& argument);
 
 // Whether the entry is there.
