@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "tests/support/directory_entries.h"
 #include "tests/support/scripted_http_server.h"
@@ -148,21 +149,52 @@ class DesktopNotificationsTest : public QObject {
     QCOMPARE(Summaries().mid(3), QStringList{kEndpointWellAgain});
   }
 
-  // A scan of many changes is one summary naming the first few, in the
-  // place of the summary before it.
+  // A scan of many changes is one notification, a summary naming the first
+  // few, in the place of the summary before it: seven numbers as much as a
+  // thousand, where a notification each would bury the desktop.
+  void manyChangesAreOneSummaryInTheLastOnesPlace_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("onlineAtFirst");  // the first ones; the rest offline
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("body");
+    QTest::newRow("seven numbers") << 1 << 7 << 6 << "1 个号码上线，6 个号码隐身"
+                                   << QStringList{"上线：7", "隐身：1、2、3、4、5 等 6 个"};
+    QTest::newRow("a thousand numbers")
+        << 10001 << 1000 << 600 << "400 个号码上线，600 个号码隐身"
+        << QStringList{"上线：10601、10602、10603、10604、10605 等 400 个",
+                       "隐身：10001、10002、10003、10004、10005 等 600 个"};
+  }
   void manyChangesAreOneSummaryInTheLastOnesPlace() {
-    Start("1,2,3,4,5,6,7");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=1;3=1;4=1;5=1;6=1;7=0;"),
-                        ScriptedReply::Ok("1=0;2=0;3=0;4=0;5=0;6=0;7=1;")});
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, onlineAtFirst);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, body);
+    std::string numbers;
+    std::string before;
+    std::string after;  // every number turned
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) numbers += ',';
+      numbers += std::to_string(first + i);
+      const std::string key = "online[" + std::to_string(i) + "]=";
+      before += key + (i < onlineAtFirst ? "1;" : "0;");
+      after += key + (i < onlineAtFirst ? "0;" : "1;");
+    }
+    Start(numbers);
+    server_->SetScript({ScriptedReply::Ok(before), ScriptedReply::Ok(after)});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
+    Settle();
+    QCOMPARE(service_->Calls().size(), 1);
     Tick();
     QTRY_COMPARE(service_->Calls().size(), 2);
+    Settle();
+    QCOMPARE(service_->Calls().size(), 2);
 
     const NotifyCall& second = service_->Calls()[1];
-    QCOMPARE(second.summary, QStringLiteral("1 个号码上线，6 个号码隐身"));
-    QCOMPARE(second.body.split(QLatin1Char('\n')).mid(1),
-             (QStringList{"上线：7", "隐身：1、2、3、4、5 等 6 个"}));
+    QCOMPARE(second.summary, summary);
+    QCOMPARE(second.body.split(QLatin1Char('\n')).mid(1), body);
     QCOMPARE(second.replacesId, service_->Calls()[0].id);
     QCOMPARE(second.category, QStringLiteral("im"));
   }
