@@ -8,46 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/history_folder_fixture.h"
 #include "history/history_folder.h"
-#include "tests/support/temp_working_dir.h"
 
 namespace umbra {
 namespace {
 
-constexpr int kNumbers = 10000;
-constexpr int kDays = 14;
-
-void WriteFolder() {
-  for (int n = 0; n < kNumbers; ++n) {
-    std::string text;
-    char line[96];
-    for (int day = 0; day < kDays; ++day) {
-      for (const auto& [hour, event] : {std::pair{7, "\xC9\xCF\xCF\xDF\xC1\xCB!!!"},
-                                        std::pair{9, "\xD2\xFE\xC9\xED\xD6\xD0!"},
-                                        std::pair{19, "\xC9\xCF\xCF\xDF\xC1\xCB!!!"},
-                                        std::pair{23, "\xD2\xFE\xC9\xED\xD6\xD0!"}}) {
-        std::snprintf(line, sizeof line, "2026/11/%d %d:%02d:00-----%s\r\n", day + 1, hour, n % 60, event);
-        text += line;
-      }
-    }
-    std::ofstream(std::to_string(100000 + n) + ".txt", std::ios::binary) << text;
-  }
-}
-
-class Folder {
- public:
-  Folder() { WriteFolder(); }
- private:
-  test::TempWorkingDir dir_;
-};
+using bench::HistoryFolderFixture;
 
 void BM_HistoryFolderFirstRead(benchmark::State& state) {
-  Folder folder;
+  HistoryFolderFixture folder;
   for (auto _ : state) {
     HistoryFolder reader(".");
     benchmark::DoNotOptimize(reader.Read());
@@ -56,7 +29,7 @@ void BM_HistoryFolderFirstRead(benchmark::State& state) {
 BENCHMARK(BM_HistoryFolderFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HistoryFolderReadAfterOneChange(benchmark::State& state) {
-  Folder folder;
+  HistoryFolderFixture folder;
   HistoryFolder reader(".");
   reader.Read();
   int minute = 0;
@@ -73,17 +46,9 @@ BENCHMARK(BM_HistoryFolderReadAfterOneChange)->Unit(benchmark::kMillisecond);
 
 // The floor of the first read: every file's bytes read, nothing made.
 void BM_FloorReadEveryFile(benchmark::State& state) {
-  Folder folder;
+  HistoryFolderFixture folder;
   std::string bytes;
-  for (auto _ : state) {
-    std::size_t total = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      std::ifstream file(entry.path(), std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(file), {});
-      total += bytes.size();
-    }
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::ReadEveryFile(".", bytes));
 }
 BENCHMARK(BM_FloorReadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
