@@ -1,6 +1,8 @@
 #include "history/history_folder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/files.h"
@@ -10,23 +12,22 @@ namespace umbra {
 std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
   namespace fs = std::filesystem;
   std::unordered_map<std::string, Known> seen;
+  seen.reserve(known_.size());
   std::vector<std::shared_ptr<const NumberHistory>> histories;
   std::error_code error;
   for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (!name.ends_with(".txt")) continue;
-    // The type comes from the folder listing or a stat, never from opening
-    // the file, which for a FIFO would wait for a writer.
-    std::error_code statError;
-    if (!it->is_regular_file(statError) || statError) continue;
-    const std::uintmax_t size = it->file_size(statError);
-    if (statError || size > kLargestHistoryFile) continue;
-    const fs::file_time_type modified = it->last_write_time(statError);
-    if (statError) continue;
+    // The type comes from a stat, never from opening the file, which for a
+    // FIFO would wait for a writer. One stat tells all this needs of a
+    // file, and a read of ten thousand files pays for each call.
+    const std::optional<FileStatus> status = StatFile(it->path().string());
+    if (!status || !status->regular) continue;
+    if (static_cast<std::uintmax_t>(status->identity.size) > kLargestHistoryFile) continue;
 
-    Known entry{size, modified, nullptr};
+    Known entry{status->identity, nullptr};
     const auto before = known_.find(name);
-    if (before != known_.end() && before->second.size == size && before->second.modified == modified) {
+    if (before != known_.end() && before->second.identity == status->identity) {
       entry.history = before->second.history;
     } else {
       auto history = std::make_shared<NumberHistory>();

@@ -1,16 +1,16 @@
 #pragma once
 // The history files a folder holds, for the history view. The folder is
-// read again whenever asked, but a file is read again only when its size or
-// modification time has changed since, so a view over thousands of files
-// costs little more than listing the folder.
+// read again whenever asked, but a file is read again only when it has
+// changed since (its size, its change time or the file itself), so a view
+// over thousands of files costs little more than listing the folder.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/files.h"
 #include "history/history_reader.h"
 
 namespace umbra {
@@ -38,8 +38,7 @@ class HistoryFolder {
 
  private:
   struct Known {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
+    FileIdentity identity;
     std::shared_ptr<const NumberHistory> history;  // null: no history line
   };
 
