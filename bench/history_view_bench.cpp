@@ -1,17 +1,20 @@
 // The history view over 10,000 numbers with fourteen days of history each,
 // timed as a user waits for it:
 //   - from asking for the view to its list shown: a view made and presented
-//     (every file read), and a reload of an open view after one number's
-//     file grew, as during a watch (the goal for both: within 1 s);
+//     (every file read), and a reload of an open view after a scan turned
+//     one number or half of them, as during a watch (the goal for both:
+//     within 1 s), with the GUI thread's longest stall meanwhile;
 //   - a chosen number's charts drawn: the row chosen, the timeline and the
 //     heatmap painted (the goal: within 100 ms).
 // Each runs in turn with its floor in every iteration, so a busy machine
 // slows both alike. The floor is the simplest code doing the same reading:
 // every file's bytes read for a view made; the folder listed with each
-// file's size and time, and the grown file's bytes read, for a reload; the
+// file's size and time, and the grown files' bytes read, for a reload; the
 // chosen file's bytes read and two plain widgets of the charts' sizes
 // painted for the charts. x_floor is the median time over the floor's
-// median, floor_ms the floor, goal_ms the time the user should wait at most.
+// median, floor_ms the floor, goal_ms the time the user should wait at most,
+// stall_ms the longest the GUI thread was away from its events while a load
+// was under way and handed over (the worst of all iterations).
 //
 //   build/bench/history_view_bench
 
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,27 +55,34 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Times of the measured code and of its floor, one of each per iteration.
+// Times of the measured code and of its floor, one of each per iteration,
+// and the GUI thread's longest stall where one is measured.
 class Figures {
  public:
-  void Add(double measured, double floor) {
+  void Add(double measured, double floor, double stall = 0) {
     runs_.push_back(measured);
     floors_.push_back(floor);
+    longestStall_ = std::max(longestStall_, stall);
   }
   void Report(benchmark::State& state, double goalMs) const {
     if (runs_.empty()) return;
     state.counters["floor_ms"] = Median(floors_) * 1e3;
     state.counters["x_floor"] = Median(runs_) / Median(floors_);
     state.counters["goal_ms"] = goalMs;
+    if (longestStall_ > 0) state.counters["stall_ms"] = longestStall_ * 1e3;
   }
 
  private:
   std::vector<double> runs_;
   std::vector<double> floors_;
+  double longestStall_ = 0;
 };
 
 // Waits for the view's next Loaded(); false when none comes within a minute.
-bool WaitForLoaded(HistoryView& view, const std::function<void()>& ask) {
+// `longestStall` gets the longest the GUI thread went without coming back
+// to its event loop while it waited, the handing over of the load included:
+// what a user clicking about in the meantime would feel.
+bool WaitForLoaded(HistoryView& view, const std::function<void()>& ask, double* longestStall = nullptr) {
   QEventLoop loop;
   bool loaded = false;
   QObject::connect(&view, &HistoryView::Loaded, &loop, [&] {
@@ -79,8 +90,22 @@ bool WaitForLoaded(HistoryView& view, const std::function<void()>& ask) {
     loop.quit();
   });
   QTimer::singleShot(60 * 1000, &loop, &QEventLoop::quit);
+  Clock::time_point last;
+  double longest = 0;
+  const auto beat = [&] {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+    last = now;
+  };
+  QTimer heartbeat;
+  heartbeat.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&heartbeat, &QTimer::timeout, &loop, beat);
   ask();
+  last = Clock::now();
+  heartbeat.start(1);
   if (!loaded) loop.exec();
+  beat();
+  if (longestStall != nullptr) *longestStall = longest;
   return loaded;
 }
 
@@ -104,14 +129,15 @@ void BM_ViewMadeUntilListed(benchmark::State& state) {
     const double floor = SecondsSince(start);
 
     std::optional<HistoryView> view;
+    double stall = 0;
     start = Clock::now();
     view.emplace(QStringLiteral("."), nullptr, FolderNow());
-    if (!WaitForLoaded(*view, [&] { view->Present(); })) return state.SkipWithError("the view never loaded");
+    if (!WaitForLoaded(*view, [&] { view->Present(); }, &stall)) return state.SkipWithError("the view never loaded");
     view->repaint();
     const double measured = SecondsSince(start);
     if (ListedRows(*view) != bench::kFolderNumbers) return state.SkipWithError("the list is not whole");
     state.SetIterationTime(measured);
-    figures.Add(measured, floor);
+    figures.Add(measured, floor, stall);
     // Present asks for a load of its own after the constructor's: it ends
     // with the view, outside the time.
     view.reset();
@@ -120,20 +146,32 @@ void BM_ViewMadeUntilListed(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewMadeUntilListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// An open view read again after a scan added a line to one number's file.
-void BM_ViewReloadAfterOneChangeUntilListed(benchmark::State& state) {
+// An open view read again a minute after the last time, as its refresh
+// does, after a scan turned `state.range(0)` numbers, spread over the list:
+// one, or half of them, as a watch of numbers that all flip sees. Their
+// files are read again and their rows change.
+void BM_ViewReloadAfterAScanUntilListed(benchmark::State& state) {
+  const int turned = static_cast<int>(state.range(0));
   HistoryFolderFixture folder;
-  HistoryView view(QStringLiteral("."), nullptr, FolderNow());
+  long long now = HistoryFolderFixture::DayAfter();
+  HistoryView view(QStringLiteral("."), nullptr, [&now] { return now; });
   view.show();
   if (!WaitForLoaded(view, [] {})) return state.SkipWithError("the view never loaded");
+  std::vector<std::string> files;
+  for (int i = 0; i < turned; ++i) {
+    files.push_back(std::to_string(HistoryFolderFixture::kFirstNumber + i * (bench::kFolderNumbers / turned)) + ".txt");
+  }
   std::string bytes;
   Figures figures;
   int minute = 0;
   for (auto _ : state) {
-    const std::string grown = std::to_string(HistoryFolderFixture::kFirstNumber + minute * 7 % bench::kFolderNumbers) + ".txt";
-    std::ofstream(grown, std::ios::binary | std::ios::app)
-        << "2026/11/15 " << 1 + minute / 60 % 20 << ":" << minute % 60 << ":00-----\xC0\xEB\xCF\xDF\r\n";
+    // Every file ends offline: online first, then offline again, and so on.
+    char line[64];
+    std::snprintf(line, sizeof line, "2026/11/15 %d:%02d:00-----%s\r\n", minute / 60, minute % 60,
+                  minute % 2 == 0 ? "\xC9\xCF\xCF\xDF\xC1\xCB!!!" : "\xD2\xFE\xC9\xED\xD6\xD0!");
+    for (const std::string& file : files) std::ofstream(file, std::ios::binary | std::ios::app) << line;
     ++minute;
+    now = HistoryFolderFixture::DayAfter() + 60LL * minute;
 
     auto start = Clock::now();
     std::size_t listed = 0;
@@ -142,20 +180,26 @@ void BM_ViewReloadAfterOneChangeUntilListed(benchmark::State& state) {
       benchmark::DoNotOptimize(entry.last_write_time());
     }
     benchmark::DoNotOptimize(listed);
-    benchmark::DoNotOptimize(bench::ReadOneFile(grown, bytes));
+    for (const std::string& file : files) benchmark::DoNotOptimize(bench::ReadOneFile(file, bytes));
     const double floor = SecondsSince(start);
 
+    double stall = 0;
     start = Clock::now();
-    if (!WaitForLoaded(view, [&] { view.Reload(); })) return state.SkipWithError("the view never loaded");
+    if (!WaitForLoaded(view, [&] { view.Reload(); }, &stall)) return state.SkipWithError("the view never loaded");
     view.repaint();
     const double measured = SecondsSince(start);
     if (ListedRows(view) != bench::kFolderNumbers) return state.SkipWithError("the list is not whole");
     state.SetIterationTime(measured);
-    figures.Add(measured, floor);
+    figures.Add(measured, floor, stall);
   }
   figures.Report(state, 1000);
 }
-BENCHMARK(BM_ViewReloadAfterOneChangeUntilListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ViewReloadAfterAScanUntilListed)
+    ->Arg(1)
+    ->Arg(bench::kFolderNumbers / 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 // A number chosen in the open view, its timeline and heatmap painted.
 void BM_ChosenNumbersChartsDrawn(benchmark::State& state) {

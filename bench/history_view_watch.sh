@@ -106,6 +106,7 @@ echo "history view up with $(xdotool getwindowname "$view" | sed 's/.* - //') ch
   "$(awk -v a="$asked" -v b="$shown" 'BEGIN { printf "%.1f", b - a }') s (looked for every 0.1 s)"
 "$grab" "$artifacts/history-view-watch.png" "$view" && echo "screenshot: $artifacts/history-view-watch.png"
 
+pinged=$(date +%s.%N)
 "$ping_tool" "$(main)" 10 $((seconds * 1000)) 100 >"$work/ping.out" || true
 sleep $((flip - 3))  # the stretch under way is sampled too
 kill "$sampler_pid" 2>/dev/null || true
@@ -117,6 +118,12 @@ expect_program_ends 30
 echo "ping every 10 ms for $seconds s:"
 grep -v '^late:' "$work/ping.out" || true
 echo "late answers: $(grep -c '^late:' "$work/ping.out" || true)"
+# When they came: the scans after presence-sim's flips start at 0 s of a
+# stretch, the view reads the folder again every 60 s from when it opened.
+awk -v p="$pinged" -v s="$sim_started" -v f="$flip" -v v="$shown" '/^late:/ {
+  t = p + $5 / 1000
+  printf "  %s, %.1f s into a stretch, %.1f s after the view came up\n", $0, (t - s) % f, t - v
+}' "$work/ping.out"
 pings_ok=no
 grep -q 'unanswered 0 over 100 ms 0;' "$work/ping.out" && pings_ok=yes
 echo "all answered within 100 ms: $pings_ok"
