@@ -15,15 +15,19 @@
 # online and offline, and at each moment presence-sim was asked, the state
 # the file had reached is the one presence-sim gave. Exits 0 when both hold.
 #
-#   bench/history_view_watch.sh <build-dir> [seconds]
+#   bench/history_view_watch.sh <build-dir> [seconds] [without-view]
 #
+# With "without-view" the view is never opened: the same watch and pings
+# alone, to tell what the view adds from what the machine and the watch
+# cost.
 # Run it inside scripts/in-loopback-namespace.sh. Needs Xvfb, xdotool and
 # curl; the targets umbrascope, presence-sim, umbrascope_wm_ping and
 # umbrascope_screen_grab. Keeps a screenshot of the view in
 # $ARTIFACTS (/tmp/umbrascope-history-view-watch by default).
 set -euo pipefail
 
-build=$(realpath "$1") seconds=${2:-60}
+build=$(realpath "$1") seconds=${2:-60} with_view=yes
+[ "${3:-}" = without-view ] && with_view=no
 here=$(dirname "$(realpath "$0")")
 program="$build/umbrascope" sim="$build/presence-sim"
 ping_tool="$build/tests/ui/umbrascope_wm_ping" grab="$build/tests/ui/umbrascope_screen_grab"
@@ -90,21 +94,27 @@ sleep 1
 # online list (the other list when that one is empty).
 view_title='历史记录 - 1[0-9]*'
 shown=""
-for list_x in 52 184; do
-  click_in "$(main)" "$list_x" 188 3
-  sleep 0.5
-  asked=$(date +%s.%N)
-  xdotool key Down Return
-  if wait_for 30 has_window "$view_title"; then
-    shown=$(date +%s.%N)
-    break
-  fi
-done
-[ -n "$shown" ] || fail "the history view did not come up with a number chosen"
-view=$(window_named "$view_title")
-echo "history view up with $(xdotool getwindowname "$view" | sed 's/.* - //') chosen after" \
-  "$(awk -v a="$asked" -v b="$shown" 'BEGIN { printf "%.1f", b - a }') s (looked for every 0.1 s)"
-"$grab" "$artifacts/history-view-watch.png" "$view" && echo "screenshot: $artifacts/history-view-watch.png"
+if [ "$with_view" = yes ]; then
+  for list_x in 52 184; do
+    click_in "$(main)" "$list_x" 188 3
+    sleep 0.5
+    asked=$(date +%s.%N)
+    xdotool key Down Return
+    if wait_for 30 has_window "$view_title"; then
+      shown=$(date +%s.%N)
+      break
+    fi
+  done
+  [ -n "$shown" ] || fail "the history view did not come up with a number chosen"
+  view=$(window_named "$view_title")
+  echo "history view up with $(xdotool getwindowname "$view" | sed 's/.* - //') chosen after" \
+    "$(awk -v a="$asked" -v b="$shown" 'BEGIN { printf "%.1f", b - a }') s (looked for every 0.1 s)"
+  "$grab" "$artifacts/history-view-watch.png" "$view" && echo "screenshot: $artifacts/history-view-watch.png"
+else
+  echo "without the history view"
+  shown=$(date +%s.%N)
+  view_title=""
+fi
 
 pinged=$(date +%s.%N)
 "$ping_tool" "$(main)" 10 $((seconds * 1000)) 100 >"$work/ping.out" || true
@@ -120,9 +130,9 @@ grep -v '^late:' "$work/ping.out" || true
 echo "late answers: $(grep -c '^late:' "$work/ping.out" || true)"
 # When they came: the scans after presence-sim's flips start at 0 s of a
 # stretch, the view reads the folder again every 60 s from when it opened.
-awk -v p="$pinged" -v s="$sim_started" -v f="$flip" -v v="$shown" '/^late:/ {
+awk -v p="$pinged" -v s="$sim_started" -v f="$flip" -v v="$shown" -v since="${view_title:+the view came up}" '/^late:/ {
   t = p + $5 / 1000
-  printf "  %s, %.1f s into a stretch, %.1f s after the view came up\n", $0, (t - s) % f, t - v
+  printf "  %s, %.1f s into a stretch, %.1f s after %s\n", $0, (t - s) % f, t - v, since ? since : "the pings began"
 }' "$work/ping.out"
 pings_ok=no
 grep -q 'unanswered 0 over 100 ms 0;' "$work/ping.out" && pings_ok=yes

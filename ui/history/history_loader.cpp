@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "base/thread_priority.h"
 #include "history/history_sessions.h"
 
 namespace umbra::ui {
@@ -40,7 +41,12 @@ HistoryLoader::HistoryLoader(const QString& folder, QObject* parent)
   thread_.setObjectName(QStringLiteral("HistoryLoader"));
   worker_->moveToThread(&thread_);
   connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-  thread_.start(QThread::LowPriority);
+  // Second to the GUI thread when the two want the same processor, as the
+  // watch's scans are: a load that follows every scan of ten thousand
+  // numbers must not keep the window from answering. (QThread's
+  // LowPriority leaves an ordinary Linux thread where it was.)
+  connect(&thread_, &QThread::started, worker_, [] { os::LowerCallingThreadPriority(); }, Qt::DirectConnection);
+  thread_.start();
 }
 
 HistoryLoader::~HistoryLoader() {
