@@ -13,6 +13,10 @@ class HistoryLoader::Worker : public QObject {
   explicit Worker(std::string folder) : folder_(std::move(folder)) {}
 
   std::shared_ptr<const HistorySnapshot> Load(long long now) {
+    // The snapshots the window has let go of end here, on this thread:
+    // after a scan that turned thousands of numbers, freeing the histories
+    // it replaced is work the window's thread need not do.
+    std::erase_if(handedOver_, [](const auto& old) { return old.use_count() == 1; });
     auto snapshot = std::make_shared<HistorySnapshot>();
     snapshot->now = now;
     snapshot->histories = folder_.Read();
@@ -28,11 +32,15 @@ class HistoryLoader::Worker : public QObject {
       row.onlineSecondsLastWeek = summary.onlineSecondsLastWeek;
       snapshot->rows.push_back(std::move(row));
     }
+    handedOver_.push_back(snapshot);
     return snapshot;
   }
 
  private:
   HistoryFolder folder_;
+  // Every snapshot handed over that may still be in use; the window keeps
+  // at most one, so this holds two or three.
+  std::vector<std::shared_ptr<const HistorySnapshot>> handedOver_;
 };
 
 HistoryLoader::HistoryLoader(const QString& folder, QObject* parent)
