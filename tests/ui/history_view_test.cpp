@@ -18,6 +18,7 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_heatmap.h"
+#include "ui/history/history_legend.h"
 #include "ui/history/history_timeline.h"
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_table_model.h"
@@ -103,6 +104,11 @@ class HistoryViewTest : public QObject {
     QDir().mkpath(UMBRASCOPE_ARTIFACTS);
     QTest::qWait(50);  // the layout takes the timeline's new height
     QVERIFY(view_->grab().save(UMBRASCOPE_ARTIFACTS "/history-view-offscreen.png"));
+    // The legend under the heatmap, for both charts.
+    auto* heatmap = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap");
+    auto* legend = Find<umbra::ui::HistoryLegend>(*view_, "Legend");
+    QVERIFY(legend->isVisible());
+    QVERIFY(legend->mapTo(&*view_, QPoint(0, 0)).y() >= heatmap->mapTo(&*view_, QPoint(0, heatmap->height())).y());
 
     const umbra::WeekHourGrid& grid = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap")->Grid();
     QCOMPARE(*grid.Share(2, 20), 1.0);  // Wednesday 20:00

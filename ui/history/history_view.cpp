@@ -19,6 +19,7 @@
 #include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "ui/history/history_heatmap.h"
+#include "ui/history/history_legend.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_timeline.h"
 #include "ui/form/message_box.h"
@@ -112,6 +113,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   details->addSpacing(8);
   details->addWidget(heatmapTitle_);
   details->addWidget(heatmap_);
+  details->addWidget(new HistoryLegend(this));
   details->addStretch(1);
 
   auto* panes = new QHBoxLayout;
@@ -229,11 +231,11 @@ void HistoryView::ShowChosen() {
   }
   title_->setText(title);
   setWindowTitle(QStringLiteral("历史记录 - %1").arg(QString::fromUtf8(history.number)));
-  timeline_->SetDays(Timeline(sessions, now, kTimelineDays));
+  timeline_->SetDays(Timeline(sessions, RecordedSince(history.log.events), now, kTimelineDays));
 
   const long long firstSeen = history.log.events.front().epochSeconds;
   const long long from = std::max(firstSeen, now - kHeatmapWeeks * 7 * kSecondsPerDay);
-  heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起；白色从不在线，绿色越深在线越多，灰色没有记录）")
+  heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起，绿色越深在线越多）")
                              .arg(MinuteText(from).left(10)));
   heatmap_->SetGrid(WeekHourOnline(sessions, from, now));
 }
