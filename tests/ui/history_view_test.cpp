@@ -22,6 +22,7 @@
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
+#include "ui/session/watch_activity.h"
 
 using umbra::test::Find;
 
@@ -78,10 +79,87 @@ class HistoryViewTest : public QObject {
     Open();
     QTableView& table = Table();
     QCOMPARE(table.model()->rowCount(), 3);
-    // 备注 and 提醒 stay empty and checked without a names file.
-    QCOMPARE(Row(table, 0), (QStringList{"888", "", "离线", "从未", "0分", ""}));
-    QCOMPARE(Row(table, 1), (QStringList{"10001", "", "在线", "现在", "7小时30分", ""}));
-    QCOMPARE(Row(table, 2), (QStringList{"10002", "", "离线", "2026-12-06 00:00", "15小时00分", ""}));
+    // 备注 and 提醒 stay empty and checked without a names file. No scan
+    // has said where a number stands: the states are the files' last ones,
+    // and an online number was last seen at its file's last line.
+    QCOMPARE(Row(table, 0), (QStringList{"888", "", "最后记录：离线", "从未", "0分", ""}));
+    QCOMPARE(Row(table, 1), (QStringList{"10001", "", "最后记录：在线", "2026-12-11 09:00", "7小时30分", ""}));
+    QCOMPARE(Row(table, 2), (QStringList{"10002", "", "最后记录：离线", "2026-12-06 00:00", "15小时00分", ""}));
+  }
+
+  // A history file says what its number was at its last line, maybe days
+  // ago or in another run: a state is the present one only while the last
+  // settled scan of this run lists the number.
+  void stateIsThePresentOneOnlyWhileAScanOfThisRunListsTheNumber() {
+    using umbra::WatchList;
+    WriteHistory("你好.txt", "2026/12/10 8:00:00-----上线了!!!\r\n");
+    umbra::ui::WatchActivity activity;
+    Open();
+    view_->Follow(activity);
+
+    struct Scan {
+      const char* what;
+      bool replied;                                // false: the scan failed, the lists stand
+      std::vector<std::string> online, offline;    // the lists (UTF-8 here)
+      std::string line10001;                       // a history line the scan writes
+      std::vector<QStringList> rows;               // state and last seen, row by row
+    };
+    const QStringList never{"最后记录：离线", "从未"};
+    const QStringList lastOf10001{"最后记录：在线", "2026-12-11 09:00"};
+    const QStringList lastOf10002{"最后记录：离线", "2026-12-06 00:00"};
+    const QStringList lastOfNiHao{"最后记录：在线", "2026-12-10 08:00"};
+    const QStringList onlineNow{"在线", "现在"};
+    const std::vector<Scan> scans = {
+        {"before any scan", false, {}, {}, {}, {never, lastOf10001, lastOf10002, lastOfNiHao}},
+        {"listed online, whatever the file says last", true, {"10001", "888", "你好"}, {"10002"}, {},
+         {onlineNow, onlineNow, {"离线", "2026-12-06 00:00"}, onlineNow}},
+        {"the next scan's lists replace the last ones", true, {}, {"10001"}, "2026/12/11 11:00:00-----隐身中!\r\n",
+         {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
+        {"a failed scan leaves the lists as they were", false, {}, {}, {},
+         {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
+    };
+    for (std::size_t step = 0; step < scans.size(); ++step) {
+      const Scan& scan = scans[step];
+      if (step > 0) {
+        if (!scan.line10001.empty()) {
+          QFile file("10001.txt");
+          QVERIFY(file.open(QIODevice::Append));
+          file.write(QByteArray::fromStdString(umbra::Utf8ToGbk(scan.line10001)));
+        }
+        if (scan.replied) {
+          activity.ListCleared(WatchList::Online);
+          activity.ListCleared(WatchList::Offline);
+          for (const std::string& number : scan.online) activity.NumberListed(WatchList::Online, umbra::Utf8ToGbk(number));
+          for (const std::string& number : scan.offline) activity.NumberListed(WatchList::Offline, umbra::Utf8ToGbk(number));
+        } else {
+          umbra::EventLine failure;
+          failure.kind = umbra::EventLine::Kind::Failure;
+          failure.message = "unreachable";
+          activity.EventAppended(failure);
+        }
+        // A settled scan has the shown view read the folder again.
+        QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
+        activity.ScanApplied();
+        QVERIFY2(loaded.wait(10000), scan.what);
+      }
+      QCOMPARE(Table().model()->rowCount(), 4);
+      for (int row = 0; row < 4; ++row) {
+        const QStringList& want = scan.rows[static_cast<std::size_t>(row)];
+        const QString where = QStringLiteral("%1, row %2").arg(scan.what).arg(row);
+        QVERIFY2(Presence(row) == want, qPrintable(where + ": " + Presence(row).join(" | ")));
+        // The last record is grey and says why; the present 在线 green.
+        const QModelIndex state = Table().model()->index(row, umbra::ui::HistoryTableModel::kStateColumn);
+        const QColor color = state.data(Qt::ForegroundRole).value<QColor>();
+        const QString tip = state.data(Qt::ToolTipRole).toString();
+        if (want[0].startsWith(QStringLiteral("最后记录"))) {
+          QVERIFY2(color.isValid() && color.red() == color.green() && color.green() == color.blue(), qPrintable(where));
+          QVERIFY2(tip.contains(QStringLiteral("最后一条记录")), qPrintable(where));
+        } else {
+          QVERIFY2(tip.isEmpty(), qPrintable(where));
+          QVERIFY2((want[0] == QStringLiteral("在线")) == (color.isValid() && color.green() > color.red()), qPrintable(where));
+        }
+      }
+    }
   }
 
   void timelineHasFourteenDaysWithTheChosenNumbersTimeOnline() {
@@ -132,7 +210,7 @@ class HistoryViewTest : public QObject {
     QVERIFY(loaded.wait(10000));
 
     QCOMPARE(view_->ChosenNumber(), QStringLiteral("10001"));
-    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "", "离线", "2026-12-11 11:00", "6小时30分", ""}));
+    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "", "最后记录：离线", "2026-12-11 11:00", "6小时30分", ""}));
   }
 
   void presentingANumberWithoutHistorySaysSo() {
@@ -253,6 +331,13 @@ class HistoryViewTest : public QObject {
   }
 
   QTableView& Table() { return *Find<QTableView>(*view_, "NumberTable"); }
+
+  // The state and last-seen cells of a row.
+  QStringList Presence(int row) {
+    const QAbstractItemModel& model = *Table().model();
+    return {model.index(row, umbra::ui::HistoryTableModel::kStateColumn).data().toString(),
+            model.index(row, umbra::ui::HistoryTableModel::kLastSeenColumn).data().toString()};
+  }
 
   std::optional<umbra::test::ScopedTimeZone> zone_;
   std::optional<umbra::test::TempWorkingDir> dir_;

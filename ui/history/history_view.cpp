@@ -24,6 +24,7 @@
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
+#include "ui/session/watch_activity.h"
 #include "history/history_csv.h"
 #include "history/history_sessions.h"
 #include "history/history_stats.h"
@@ -78,7 +79,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   table_->setColumnWidth(HistoryTableModel::kNotifyColumn,
                          metrics.horizontalAdvance(QStringLiteral("提醒")) + 24);
   table_->setColumnWidth(HistoryTableModel::kStateColumn,
-                         metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
+                         metrics.horizontalAdvance(QStringLiteral("最后记录：离线")) + 16);
   table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
                          metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
   // The names take what room is left.
@@ -157,6 +158,15 @@ long long HistoryView::Now() const {
 }
 
 void HistoryView::Reload() { loader_->Request(Now()); }
+
+void HistoryView::Follow(const WatchActivity& activity) {
+  model_->SetListed(activity.Listed());
+  connect(&activity, &WatchActivity::ScanSettled, this, [this](const ScanOutcome& outcome) {
+    model_->SetListed(outcome.listed);
+    // The history files have their new lines once a scan has settled.
+    if (isVisible()) Reload();
+  });
+}
 
 void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
   const QString chosen = ChosenNumber();

@@ -25,6 +25,7 @@ class HistoryTableModel;
 class HistoryTimeline;
 class NamesStore;
 class Preferences;
+class WatchActivity;
 
 class HistoryView : public QWidget {
   Q_OBJECT
@@ -53,6 +54,12 @@ class HistoryView : public QWidget {
   // The names file behind the 备注 and 提醒 columns and the exports' name
   // column; none until set. `names` outlives the view.
   void SetNames(NamesStore* names);
+
+  // The session's scans: a number a settled scan of this run listed shows
+  // that scan's state, every other one what its history file last recorded,
+  // as before any scan; after each settled scan a shown view reads the
+  // folder again. `activity` outlives the view.
+  void Follow(const WatchActivity& activity);
 
   // Brings the window to the front, and up to date with the number chosen
   // once the folder has been read, when it has a history file.
