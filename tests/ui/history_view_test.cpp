@@ -2,10 +2,13 @@
 // moment: the numbers with their states, the chosen number's timeline and
 // heatmap, a reload after a new line, and the CSV export.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -35,6 +38,10 @@ long long At(int year, int month, int day, int hour = 0, int minute = 0) {
 // History lines as the program writes them (given here in UTF-8).
 void WriteHistory(const char* file, const std::string& lines) {
   umbra::test::WriteFileBytes(file, umbra::Utf8ToGbk(lines));
+}
+
+QString Text(const QRect& rect) {
+  return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
 }
 
 QStringList Row(QTableView& table, int row) {
@@ -195,6 +202,70 @@ class HistoryViewTest : public QObject {
              QStringLiteral("10002 的历史记录（1 行无法识别，已跳过）"));
     const auto& otherDays = Find<umbra::ui::HistoryTimeline>(*view_, "Timeline")->Days();
     QVERIFY(otherDays[7].online == (Spans{{At(2026, 12, 5, 9), At(2026, 12, 6)}}));
+  }
+
+  // Whatever the screen and its scale (the suite runs again at scale 2 on
+  // a 1280×1024 screen), the window stays on the screen's work area with
+  // every button, the table and the charts in it: the buttons with their
+  // whole captions, each chart whole in sight once scrolled to.
+  void fitsTheScreenWithEveryControlInSight_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("as opened") << false;
+    QTest::newRow("maximised") << true;
+  }
+  void fitsTheScreenWithEveryControlInSight() {
+    QFETCH(bool, maximised);
+    Open();
+    QVERIFY(view_->ChooseNumber("10001"));
+    // An export's path in the status line takes no button's room.
+    QVERIFY(view_->ExportSessions(QDir::current().filePath(QString(120, QLatin1Char('s')) + ".csv")));
+    if (maximised) {
+      view_->showMaximized();
+      QTRY_VERIFY(view_->isMaximized());
+    }
+    QTest::qWait(100);  // the layout settles
+
+    const QRect available = view_->screen()->availableGeometry();
+    QVERIFY2(available.contains(view_->frameGeometry()),
+             qPrintable(QStringLiteral("window %1 on %2").arg(Text(view_->frameGeometry()), Text(available))));
+    const auto inSight = [&](QWidget& widget, const QString& name) {
+      const QRect inWindow(widget.mapTo(&*view_, QPoint(0, 0)), widget.size());
+      const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+      QVERIFY2(widget.isVisible() && view_->rect().contains(inWindow) && available.contains(onScreen),
+               qPrintable(QStringLiteral("%1 at %2 in a window of %3 on %4")
+                              .arg(name, Text(onScreen), Text(view_->geometry()), Text(available))));
+    };
+    const QList<QPushButton*> buttons = view_->findChildren<QPushButton*>();
+    QVERIFY(buttons.size() >= 4);
+    for (QPushButton* button : buttons) {
+      inSight(*button, button->text());
+      QVERIFY2(button->width() >= button->sizeHint().width(),
+               qPrintable(QStringLiteral("%1: %2 wide, its caption asks %3").arg(button->text())
+                              .arg(button->width()).arg(button->sizeHint().width())));
+    }
+    inSight(Table(), "the table");
+    auto* charts = Find<QScrollArea>(*view_, "ChartsArea");
+    inSight(*charts->viewport(), "the charts' area");
+    for (QWidget* chart : std::initializer_list<QWidget*>{Find<umbra::ui::HistoryTimeline>(*view_, "Timeline"),
+                                                          Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap")}) {
+      charts->ensureWidgetVisible(chart, 0, 0);
+      QApplication::processEvents();
+      const QRect inArea(chart->mapTo(charts->viewport(), QPoint(0, 0)), chart->size());
+      QVERIFY2(charts->viewport()->rect().contains(inArea),
+               qPrintable(QStringLiteral("%1 at %2 in a viewport of %3").arg(chart->objectName(), Text(inArea),
+                                                                             Text(charts->viewport()->rect()))));
+      inSight(*chart, chart->objectName());
+    }
+
+    // For a look: the view as this screen shows it.
+    const QScreen& screen = *view_->screen();
+    QDir().mkpath(UMBRASCOPE_ARTIFACTS);
+    const QString shot = QStringLiteral(UMBRASCOPE_ARTIFACTS "/history-view-%1x%2-scale%3%4.png")
+                             .arg(qRound(screen.geometry().width() * screen.devicePixelRatio()))
+                             .arg(qRound(screen.geometry().height() * screen.devicePixelRatio()))
+                             .arg(screen.devicePixelRatio())
+                             .arg(maximised ? QStringLiteral("-maximised") : QString());
+    QVERIFY(view_->grab().save(shot));
   }
 
   void reloadShowsANewLineAndKeepsTheChosenNumber() {

@@ -16,6 +16,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QShowEvent;
 class QTableView;
 
 namespace umbra::ui {
@@ -69,6 +71,9 @@ class HistoryView : public QWidget {
   // A load of the folder is shown.
   void Loaded();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  public:
   // Days in the timeline.
   static constexpr int kTimelineDays = 14;
@@ -83,6 +88,10 @@ class HistoryView : public QWidget {
   bool Export(const QString& path, const std::string& csv);
   std::string NameOf(const std::string& numberUtf8) const;
   long long Now() const;
+  void ShowStatus(const QString& text);
+  // Shrinks the window to the screen's work area where it is larger, and
+  // moves a window placed before back onto it.
+  void FitIntoScreen();
 
   QString folder_;
   Preferences* preferences_;
@@ -98,6 +107,7 @@ class HistoryView : public QWidget {
   HistoryTimeline* timeline_;
   QLabel* heatmapTitle_;
   HistoryHeatmap* heatmap_;
+  QScrollArea* chartsArea_;
   QLabel* status_;
   QPushButton* exportSessions_;
   QPushButton* exportEvents_;
