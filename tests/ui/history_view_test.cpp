@@ -165,6 +165,10 @@ class HistoryViewTest : public QObject {
           QVERIFY2(tip.isEmpty(), qPrintable(where));
           QVERIFY2((want[0] == QStringLiteral("在线")) == (color.isValid() && color.green() > color.red()), qPrintable(where));
         }
+        // A last-seen time that is only the file's last line says so.
+        const QModelIndex lastSeen = Table().model()->index(row, umbra::ui::HistoryTableModel::kLastSeenColumn);
+        QVERIFY2(lastSeen.data(Qt::ToolTipRole).toString().isEmpty() != (want[0] == QStringLiteral("最后记录：在线")),
+                 qPrintable(where));
       }
     }
   }
