@@ -20,11 +20,27 @@ sample=$here/sample-history.sh
 for tool in openbox trayer dunst dunstctl dbus-daemon dbus-send xwininfo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
+# shellcheck source-path=SCRIPTDIR source=../tests/ui/e2e/x_session.sh
 source "$here/../tests/ui/e2e/x_session.sh"
 
 # The desktop's own programs, ended before the display goes.
 desktop_pids=()
 trap '[ ${#desktop_pids[@]} -eq 0 ] || kill "${desktop_pids[@]}" 2>/dev/null || true; cleanup' EXIT
+
+# As the end-to-end tests fail, with the desktop's own logs besides: a
+# missing tray or notification is often told there.
+fail() {
+  echo "FAIL: $*" >&2
+  "$grab" "$artifacts/scale$scale-failure-screen.png" || true
+  local log
+  for log in "$work/program.log" "$work/sim.err" "$work"/{xvfb,dbus,openbox,trayer,dunst}.log; do
+    if [ -s "$log" ]; then
+      echo "--- $(basename "$log"):" >&2
+      tail -n 20 "$log" >&2
+    fi
+  done
+  exit 1
+}
 
 # A point of a window's design, in the screen's pixels at this scale.
 at() { echo $(($1 * scale)); }
@@ -33,8 +49,13 @@ start_desktop() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  export XDG_RUNTIME_DIR="$work/runtime"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  # The program starts from its default preferences (notifications on),
+  # whatever the caller chose, and the desktop's programs keep their files
+  # here rather than in the caller's home.
+  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+  export XDG_CACHE_HOME="$work/cache"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 
   # The program finds notifications and the tray through the session bus;
@@ -61,6 +82,7 @@ start_desktop() {
   # knows what to wait for. Its own scale setting widens the box but leaves
   # the text small: the sizes are scaled here instead.
   local logger="$work/log-notification.sh"
+  # shellcheck disable=SC2016  # $2 is the logger's own argument
   printf '#!/bin/sh\nprintf "%%s\\n" "$2" >>"%s"\n' "$work/notifications.log" >"$logger"
   chmod +x "$logger"
   cat >"$work/dunstrc" <<RC
@@ -107,11 +129,13 @@ tray_icon_window() {
 }
 tray_holds_icon() { [ -n "$(tray_icon_window)" ]; }
 
+dunst_shows_some() { [ "$(dunstctl count displayed)" -ge 1 ]; }
+
 # Waits up to $1 seconds for a notification whose summary contains $2, and
 # for dunst to show it.
 wait_for_notification() {
   wait_for "$1" grep -qF "$2" "$work/notifications.log" || fail "no notification \"$2\""
-  wait_for 10 bash -c '[ "$(dunstctl count displayed)" -ge 1 ]' || fail "dunst did not show \"$2\""
+  wait_for 10 dunst_shows_some || fail "dunst did not show \"$2\""
   sleep 1.5  # the notification fades in and paints
 }
 

@@ -47,7 +47,7 @@ for scale in 1 2; do
   mapfile -t -O ${#shots[@]} shots < <(grep '\.png$' "$log")
   rm -f "$log"
   if [ "$status" -ne 0 ]; then
-    echo "desktop-screenshots: the run at scale $scale failed (see above; the screen as it was: $out/failure-screen.png)" >&2
+    echo "desktop-screenshots: the run at scale $scale failed (see above; the screen as it was: $out/scale$scale-failure-screen.png)" >&2
     exit 1
   fi
 done
