@@ -50,6 +50,18 @@ TEST_F(HistoryCsvTest, NamedRowsCarryTheNameAfterTheNumberEvenWhenEmpty) {
             "number,name,time,event\r\n10001,,2026-12-11T03:41:30+08:00,在线!");
 }
 
+// A file name copied from Windows holds its number in GBK; the CSV stays
+// valid UTF-8, one U+FFFD for each ill-formed piece, and a field is still
+// quoted or guarded after its bytes are replaced.
+TEST_F(HistoryCsvTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+  const std::string rows = EventsCsvRows("\xC4\xE3\xBA\xC3", "\xD5\xC5,", log_.events);
+  EXPECT_EQ(rows.substr(0, rows.find("\r\n")),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,\"\xEF\xBF\xBD\xEF\xBF\xBD,\",2026-12-11T03:41:30+08:00,在线!");
+  EXPECT_EQ(CsvField("=\xFF"), "'=\xEF\xBF\xBD");
+  const std::string sessions = SessionsCsvRows("1\xE4\xBD", OnlineSessions(log_.events));
+  EXPECT_EQ(sessions.substr(0, sessions.find(',')), "1\xEF\xBF\xBD");
+}
+
 struct FieldCase {
   std::string in;
   std::string out;
