@@ -11,16 +11,19 @@ std::optional<long long> OnlineSession::Seconds() const {
 }
 
 std::optional<OnlineSession> SessionBuilder::Take(const HistoryEvent& event) {
+  // Called for every line of a file: the open session is handed out where
+  // it stands rather than copied on the way.
+  std::optional<OnlineSession> ended;
   if (event.StartsSession()) {
-    if (!open_) open_ = OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt};
-    return std::nullopt;
+    if (!open_) open_.emplace(OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt});
+    return ended;
   }
-  if (!open_) return std::nullopt;
-  OnlineSession session = *open_;
-  open_.reset();
+  if (!open_) return ended;
+  ended.swap(open_);
+  OnlineSession& session = *ended;
   session.end = std::max(event.epochSeconds, session.start);
   session.endAt = event.epochSeconds < session.start ? session.startAt : event.at;
-  return session;
+  return ended;
 }
 
 std::optional<OnlineSession> SessionBuilder::Finish() { return std::exchange(open_, std::nullopt); }
