@@ -17,6 +17,12 @@ char* TwoDigits(char* out, int value) {
 }  // namespace
 
 std::string IsoDateTime(const LocalDateTime& at) {
+  std::string text;
+  AppendIsoDateTime(text, at);
+  return text;
+}
+
+void AppendIsoDateTime(std::string& text, const LocalDateTime& at) {
   const int offsetMinutes = std::abs(at.utcOffsetSeconds) / 60;
   const bool usual = at.year >= 0 && at.year <= 9999 && at.month >= 0 && at.month <= 99 && at.day >= 0 &&
                      at.day <= 99 && at.hour >= 0 && at.hour <= 99 && at.minute >= 0 && at.minute <= 99 &&
@@ -26,12 +32,13 @@ std::string IsoDateTime(const LocalDateTime& at) {
     const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", at.year,
                                 at.month, at.day, at.hour, at.minute, at.second,
                                 at.utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
-    return std::string(buffer, static_cast<std::size_t>(n));
+    text.append(buffer, static_cast<std::size_t>(n));
+    return;
   }
   // A file of many millions of lines is printed with one of these per
   // line: written digit by digit, not through printf's format.
-  char text[25];
-  char* out = TwoDigits(TwoDigits(text, at.year / 100), at.year % 100);
+  char digits[25];
+  char* out = TwoDigits(TwoDigits(digits, at.year / 100), at.year % 100);
   *out++ = '-';
   out = TwoDigits(out, at.month);
   *out++ = '-';
@@ -46,7 +53,7 @@ std::string IsoDateTime(const LocalDateTime& at) {
   out = TwoDigits(out, offsetMinutes / 60);
   *out++ = ':';
   out = TwoDigits(out, offsetMinutes % 60);
-  return std::string(text, static_cast<std::size_t>(out - text));
+  text.append(digits, static_cast<std::size_t>(out - digits));
 }
 
 }  // namespace umbra
