@@ -11,15 +11,15 @@ std::optional<long long> OnlineSession::Seconds() const {
 }
 
 std::optional<OnlineSession> SessionBuilder::Take(const HistoryEvent& event) {
-  // Called for every line of a file: the open session is handed out where
-  // it stands rather than copied on the way.
-  std::optional<OnlineSession> ended;
+  // Called for every line of a file: the session it ends is made where it
+  // is returned, not copied on the way.
   if (event.StartsSession()) {
     if (!open_) open_.emplace(OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt});
-    return ended;
+    return std::nullopt;
   }
-  if (!open_) return ended;
-  ended.swap(open_);
+  if (!open_) return std::nullopt;
+  std::optional<OnlineSession> ended = open_;
+  open_.reset();
   OnlineSession& session = *ended;
   session.end = std::max(event.epochSeconds, session.start);
   session.endAt = event.epochSeconds < session.start ? session.startAt : event.at;
