@@ -1,16 +1,28 @@
 #include "history/iso_date_time.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace umbra {
 
 namespace {
 
-// Two digits at `out`.
+// "00" to "99" one after another: a pair of digits is copied rather than
+// divided out, eight times a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Two digits at `out`, of a value from 0 to 99.
 char* TwoDigits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
+  std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(value) * 2], 2);
   return out + 2;
 }
 
