@@ -46,9 +46,9 @@ std::string CsvRowStart(std::string_view numberUtf8, std::string_view nameUtf8) 
 void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const OnlineSession& session) {
   rows += rowStart;
   rows += ',';
-  rows += IsoDateTime(session.startAt);
+  AppendIsoDateTime(rows, session.startAt);
   rows += ',';
-  if (session.endAt) rows += IsoDateTime(*session.endAt);
+  if (session.endAt) AppendIsoDateTime(rows, *session.endAt);
   rows += ',';
   if (const auto seconds = session.Seconds()) rows += std::to_string(*seconds);
   rows += kRowEnd;
@@ -59,7 +59,7 @@ void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const Histo
   static const std::array<std::string, 4> kFields = EventTextsAs(CsvField);
   rows += rowStart;
   rows += ',';
-  rows += IsoDateTime(event.at);
+  AppendIsoDateTime(rows, event.at);
   rows += ',';
   rows += kFields[static_cast<std::size_t>(event.kind)];
   rows += kRowEnd;
