@@ -25,6 +25,13 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word);
 // Without the blanks and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// `text` as valid UTF-8: well-formed sequences as they are, and each maximal
+// subpart of an ill-formed one (the longest start of a sequence that could
+// still have become valid, else a single byte) as one U+FFFD. Overlong
+// forms, surrogates, code points beyond U+10FFFF and a sequence cut short
+// are ill-formed; a file name in GBK comes out as a row of U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 // 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
 constexpr int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

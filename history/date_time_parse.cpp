@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/regional_format.h"
+#include "history/short_bytes.h"
 
 namespace umbra {
 
@@ -109,6 +110,7 @@ class FormWalk {
   }
 
   bool AtEnd() const { return at_ == end_; }
+  const char* At() const { return at_; }
 
  private:
   bool Digit(std::ptrdiff_t i) const { return static_cast<unsigned char>(at_[i] - '0') <= 9; }
@@ -135,6 +137,62 @@ std::optional<LocalDateTime> ParseForm(std::string_view text, const Form& form) 
   if (!ReadDate(walk, form, at)) return std::nullopt;
   if (!walk.AtEnd() && !(walk.Literal(" ") && ReadTime(walk, form, at))) return std::nullopt;
   if (!Exists(at)) return std::nullopt;
+  return at;
+}
+
+// The longest time of the program's own forms: "23时59分59秒".
+constexpr std::size_t kLongestTime = 12;
+
+// One of a time's separators in kForms[kForm], compared where it lies, byte
+// by byte as constants, and passed.
+template <std::size_t kForm, std::size_t kField>
+bool PassTimeSeparator(const char*& at) {
+  constexpr std::string_view text = kForms[kForm].time[kField];
+  static_assert(text.size() <= 2);
+  if constexpr (!text.empty()) {
+    if (at[0] != text[0]) return false;
+  }
+  if constexpr (text.size() == 2) {
+    if (at[1] != text[1]) return false;
+  }
+  at += text.size();
+  return true;
+}
+
+// A digit's value; more than 9 for any other byte.
+inline unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// Two digits where they lie, passed; -1 for anything else.
+inline int PassTwoDigits(const char*& at) {
+  const unsigned tens = DigitValue(at[0]);
+  const unsigned ones = DigitValue(at[1]);
+  if (tens > 9 || ones > 9) return -1;
+  at += 2;
+  return static_cast<int>(tens * 10 + ones);
+}
+
+// The time of a line walked where it lies, in kForms[kForm], with
+// kLongestTime bytes at `at` to read: ReadTime's rules (an hour of one or
+// two digits, minutes and seconds of two, the form's separators) and
+// Exists' for a time. A CR or LF is no digit and no separator, so a line
+// that ends sooner stops the walk. Where the time ends; nullptr for none.
+template <std::size_t kForm>
+const char* ReadClockInPlace(const char* at, LocalDateTime& dateTime) {
+  const unsigned leading = DigitValue(at[0]);
+  if (leading > 9) return nullptr;
+  const unsigned next = DigitValue(at[1]);
+  const bool twoDigitHour = next <= 9;
+  const int hour = static_cast<int>(twoDigitHour ? leading * 10 + next : leading);
+  at += twoDigitHour ? 2 : 1;
+  if (!PassTimeSeparator<kForm, 0>(at)) return nullptr;
+  const int minute = PassTwoDigits(at);
+  if (minute < 0 || !PassTimeSeparator<kForm, 1>(at)) return nullptr;
+  const int second = PassTwoDigits(at);
+  if (second < 0 || !PassTimeSeparator<kForm, 2>(at)) return nullptr;
+  if (hour > 23 || minute > 59 || second > 59) return nullptr;
+  dateTime.hour = hour;
+  dateTime.minute = minute;
+  dateTime.second = second;
   return at;
 }
 
@@ -264,14 +322,66 @@ std::optional<LocalDateTime> DateTimeTextReader::Read(std::string_view gbk) {
     if (!at) continue;
     const std::size_t blank = gbk.find(' ');
     if (blank != std::string_view::npos) {
-      days_[form].text.assign(gbk.substr(0, blank + 1));
-      days_[form].date = LocalDateTime{at->year, at->month, at->day, 0, 0, 0, 0};
+      Remember(form, gbk.substr(0, blank + 1), LocalDateTime{at->year, at->month, at->day, 0, 0, 0, 0});
     }
     return at;
   }
   if (!regional_) regional_ = CurrentRegionalPatterns();
   if (*regional_) return ParseRegional(gbk, **regional_);
   return std::nullopt;
+}
+
+void DateTimeTextReader::Remember(std::size_t form, std::string_view text, const LocalDateTime& date) {
+  Day& day = days_[form];
+  day.text.assign(text);
+  day.date = date;
+  const bool words = text.size() >= 8 && text.size() <= 16;
+  day.wordsSize = words ? text.size() : 0;
+  day.head = words ? WordAt(text.data()) : 0;
+  day.tail = words ? WordAt(text.data() + text.size() - 8) : 0;
+}
+
+template <std::size_t kForm>
+const char* DateTimeTextReader::ReadInPlace(const char* at, const char* end, LocalDateTime& dateTime) {
+  const Day& day = days_[kForm];
+  const std::size_t size = day.wordsSize;
+  if (size == 0 || static_cast<std::size_t>(end - at) < size + kLongestTime || WordAt(at) != day.head ||
+      WordAt(at + size - 8) != day.tail) {
+    return ReadNewDayInPlace(kForm, at, end, dateTime);
+  }
+  dateTime = day.date;
+  return ReadClockInPlace<kForm>(at + size, dateTime);
+}
+
+// A line of a new day: its date read as ParseForm reads it, and kept for
+// the lines after it.
+const char* DateTimeTextReader::ReadNewDayInPlace(std::size_t form, const char* at, const char* end,
+                                                  LocalDateTime& dateTime) {
+  FormWalk walk(std::string_view(at, static_cast<std::size_t>(end - at)));
+  LocalDateTime date;
+  if (!ReadDate(walk, kForms[form], date) || !walk.Literal(" ") || !Exists(date)) return nullptr;
+  const char* const time = walk.At();
+  if (static_cast<std::size_t>(end - time) < kLongestTime) return nullptr;
+  Remember(form, std::string_view(at, static_cast<std::size_t>(time - at)), date);
+  dateTime = date;
+  switch (form) {
+    case 0: return ReadClockInPlace<0>(time, dateTime);
+    case 1: return ReadClockInPlace<1>(time, dateTime);
+    default: return ReadClockInPlace<2>(time, dateTime);
+  }
+}
+
+const char* DateTimeTextReader::ReadLineStart(const char* at, const char* end, LocalDateTime& dateTime) {
+  // The byte after the year tells the forms apart: only the one it names
+  // could read the text, as Read would.
+  static_assert(kForms[0].date[0] == "/" && kForms[1].date[0] == "-" && kForms[2].date[0] == kYear);
+  if (end - at < 5) return nullptr;
+  switch (at[4]) {
+    case '/': return ReadInPlace<0>(at, end, dateTime);
+    case '-': return ReadInPlace<1>(at, end, dateTime);
+    case kYear[0]: return ReadInPlace<2>(at, end, dateTime);
+    default: return nullptr;
+  }
 }
 
 }  // namespace umbra

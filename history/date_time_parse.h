@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,16 +37,34 @@ class DateTimeTextReader {
   ~DateTimeTextReader();
   std::optional<LocalDateTime> Read(std::string_view gbk);
 
+  // The date and time that the bytes [at, end) start with, in one of the
+  // program's own forms with a time: where the time ends, nullptr when
+  // they start otherwise. Read gives the same for the bytes up to there.
+  // For a file's lines, which are mostly of the day before them, read where
+  // they lie, before their end is looked for: a day's date text, once read,
+  // is compared rather than read again.
+  const char* ReadLineStart(const char* at, const char* end, LocalDateTime& dateTime);
+
   // The program's own forms: "/", "-" and the Chinese units.
   static constexpr std::size_t kOwnForms = 3;
 
  private:
   // The last date read in each of the program's own forms: its text with
-  // the blank after it, and the date.
+  // the blank after it, and the date. A text of 8 to 16 bytes, as they all
+  // are, has its first and last eight bytes kept as words too, to compare a
+  // line's start with in two steps.
   struct Day {
     std::string text;
     LocalDateTime date;
+    std::size_t wordsSize = 0;  // text.size() with the words kept; 0 without
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
   };
+  void Remember(std::size_t form, std::string_view text, const LocalDateTime& date);
+  template <std::size_t kForm>
+  const char* ReadInPlace(const char* at, const char* end, LocalDateTime& dateTime);
+  const char* ReadNewDayInPlace(std::size_t form, const char* at, const char* end, LocalDateTime& dateTime);
+
   std::array<Day, kOwnForms> days_;
   std::optional<std::optional<RegionalPatterns>> regional_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/gbk.h"
+#include "base/text.h"
 #include "history/iso_date_time.h"
 
 namespace umbra {
@@ -17,11 +18,15 @@ std::string HeaderStart(CsvColumns columns) {
 
 }  // namespace
 
-std::string CsvField(std::string_view utf8) {
+std::string CsvField(std::string_view text) {
+  // A number comes from a file name, which may be GBK bytes copied from
+  // Windows; a reader that meets bytes that are no UTF-8 may refuse the
+  // whole file, so they are replaced here.
+  const std::string utf8 = ValidUtf8(text);
   // A spreadsheet runs a cell that begins so as a formula, even one that an
   // event text or a name brought in; the quote makes it text.
   const bool formulaLike = !utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos;
-  const std::string guarded = formulaLike ? "'" + std::string(utf8) : std::string(utf8);
+  const std::string guarded = formulaLike ? "'" + utf8 : utf8;
   if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
   std::string quoted = "\"";
   for (const char c : guarded) {
@@ -41,9 +46,9 @@ std::string CsvRowStart(std::string_view numberUtf8, std::string_view nameUtf8) 
 void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const OnlineSession& session) {
   rows += rowStart;
   rows += ',';
-  rows += IsoDateTime(session.startAt);
+  AppendIsoDateTime(rows, session.startAt);
   rows += ',';
-  if (session.endAt) rows += IsoDateTime(*session.endAt);
+  if (session.endAt) AppendIsoDateTime(rows, *session.endAt);
   rows += ',';
   if (const auto seconds = session.Seconds()) rows += std::to_string(*seconds);
   rows += kRowEnd;
@@ -54,7 +59,7 @@ void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const Histo
   static const std::array<std::string, 4> kFields = EventTextsAs(CsvField);
   rows += rowStart;
   rows += ',';
-  rows += IsoDateTime(event.at);
+  AppendIsoDateTime(rows, event.at);
   rows += ',';
   rows += kFields[static_cast<std::size_t>(event.kind)];
   rows += kRowEnd;

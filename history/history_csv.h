@@ -45,10 +45,11 @@ std::string EventsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8
 void AppendEventCsvRow(std::string& rows, std::string_view rowStart, const HistoryEvent& event);
 
 // One field of text that came from outside the program (a number, a name,
-// an event text). One that begins with "=", "+", "-", "@", a tab or a CR
-// gets a "'" before it, so that a spreadsheet shows it instead of running
-// it as a formula; then it is quoted, its quotes doubled, when it holds a
-// comma, a quote, a CR or an LF.
-std::string CsvField(std::string_view utf8);
+// an event text). Bytes that are no UTF-8 (a file name in GBK) become
+// U+FFFD, so the CSV is valid UTF-8 whatever it was given. One that begins
+// with "=", "+", "-", "@", a tab or a CR gets a "'" before it, so that a
+// spreadsheet shows it instead of running it as a formula; then it is
+// quoted, its quotes doubled, when it holds a comma, a quote, a CR or an LF.
+std::string CsvField(std::string_view text);
 
 }  // namespace umbra

@@ -11,6 +11,7 @@
 #include "history/civil_days.h"
 #include "history/date_time_parse.h"
 #include "history/event_texts.h"
+#include "history/short_bytes.h"
 
 namespace umbra {
 
@@ -29,10 +30,6 @@ constexpr std::array<KnownEvent, 4> kKnownEvents{{
 }};
 
 }  // namespace
-
-bool HistoryEvent::StartsSession() const {
-  return kind == HistoryEventKind::CameOnline || kind == HistoryEventKind::CameOnlineAgain;
-}
 
 const std::string& HistoryEvent::EventText() const {
   for (const KnownEvent& known : kKnownEvents) {
@@ -142,9 +139,24 @@ const std::array<LineEnding, 4>& LineEndings() {
   return endings;
 }
 
+// The line ending whose event text starts with a byte, by that byte: the
+// four start with four different ones. Nothing for any other byte.
+class EndingByFirstByte {
+ public:
+  EndingByFirstByte() {
+    const std::size_t first = sizeof texts::kLineSeparator - 1;
+    for (const LineEnding& ending : LineEndings()) byByte_[static_cast<unsigned char>(ending.bytes[first])] = &ending;
+  }
+  const LineEnding* operator[](char byte) const { return byByte_[static_cast<unsigned char>(byte)]; }
+
+ private:
+  std::array<const LineEnding*, 256> byByte_{};
+};
+
 struct LineReader {
   DateTimeTextReader dates;
   LocalDayClock clock;
+  EndingByFirstByte endings;
 };
 
 std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader) {
@@ -171,6 +183,30 @@ std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader)
     return event;
   }
   return std::nullopt;
+}
+
+// A line read where it lies in the piece, as most of a file's lines are: its
+// date is compared with the day's text rather than read, and its end is the
+// CR or LF right after the event text rather than one looked for first.
+// Gives where the line ends, its CR or LF; nullptr for any other line, or
+// one that the piece cuts, which is then read as a whole, the long way.
+// What it gives is what ParseLine gives for the line.
+const char* ReadLineInPlace(const char* at, const char* end, LineReader& reader, HistoryEvent& event) {
+  const char* const timeEnd = reader.dates.ReadLineStart(at, end, event.at);
+  if (timeEnd == nullptr) return nullptr;
+  // "-----", then an event text, then the line's end, in this piece.
+  constexpr std::size_t kDashes = sizeof texts::kLineSeparator - 1;
+  if (static_cast<std::size_t>(end - timeEnd) <= kDashes) return nullptr;
+  const LineEnding* const ending = reader.endings[timeEnd[kDashes]];
+  if (ending == nullptr || static_cast<std::size_t>(end - timeEnd) <= ending->bytes.size() ||
+      !BeginsWith(timeEnd, ending->bytes)) {
+    return nullptr;
+  }
+  const char* const lineEnd = timeEnd + ending->bytes.size();
+  if (*lineEnd != '\r' && *lineEnd != '\n') return nullptr;
+  event.kind = ending->kind;
+  reader.clock.Place(event);
+  return lineEnd;
 }
 
 }  // namespace
@@ -212,18 +248,43 @@ void HistoryLineStream::Take(std::string_view piece) {
   // The LF of a CR LF that the pieces cut apart.
   if (afterCr_ && bytes[0] == '\n') start = 1;
   afterCr_ = false;
+  // Past the line end at `end`: a CR's LF belongs to it, in this piece or
+  // at the start of the next.
+  const auto nextLineAfter = [this, bytes, size](std::size_t end) {
+    std::size_t next = end + 1;
+    if (bytes[end] == '\r') {
+      if (next < size) {
+        if (bytes[next] == '\n') ++next;
+      } else {
+        afterCr_ = true;
+      }
+    }
+    return next;
+  };
   // The next CR and the next LF, each found by memchr and kept until the
   // cut passes it, so every byte is looked at once for each, however the
-  // line ends fall (a text of CRs alone included).
+  // line ends fall (a text of CRs alone included). Looked for only once a
+  // line is read the long way.
   const auto find = [bytes, size](char c, std::size_t from) {
     const void* found = std::memchr(bytes + from, c, size - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
   };
-  std::size_t nextCr = start < size ? find('\r', start) : size;
-  std::size_t nextLf = start < size ? find('\n', start) : size;
+  bool lookedForEnds = false;
+  std::size_t nextCr = 0;
+  std::size_t nextLf = 0;
   while (start < size) {
-    if (nextCr < start) nextCr = find('\r', start);
-    if (nextLf < start) nextLf = find('\n', start);
+    if (partial_.empty() && !overlong_) {
+      HistoryEvent event;
+      if (const char* lineEnd = ReadLineInPlace(bytes + start, bytes + size, state_->reader, event)) {
+        ++lineNumber_;
+        onEvent_(event);
+        start = nextLineAfter(static_cast<std::size_t>(lineEnd - bytes));
+        continue;
+      }
+    }
+    if (!lookedForEnds || nextCr < start) nextCr = find('\r', start);
+    if (!lookedForEnds || nextLf < start) nextLf = find('\n', start);
+    lookedForEnds = true;
     const std::size_t end = nextCr < nextLf ? nextCr : nextLf;
     if (end == size) {
       // The line goes on in the next piece; what is kept of it is bounded.
@@ -245,14 +306,7 @@ void HistoryLineStream::Take(std::string_view piece) {
       Line(partial_);
       partial_.clear();
     }
-    start = end + 1;
-    if (bytes[end] == '\r') {
-      if (start < size) {
-        if (bytes[start] == '\n') ++start;
-      } else {
-        afterCr_ = true;
-      }
-    }
+    start = nextLineAfter(end);
   }
 }
 

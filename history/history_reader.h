@@ -29,7 +29,9 @@ struct HistoryEvent {
   HistoryEventKind kind = HistoryEventKind::CameOnline;
 
   // "在线!" and "上线了!!!" start a time online; the other two end one.
-  bool StartsSession() const;
+  bool StartsSession() const {
+    return kind == HistoryEventKind::CameOnline || kind == HistoryEventKind::CameOnlineAgain;
+  }
   // The event text as GBK bytes.
   const std::string& EventText() const;
 };

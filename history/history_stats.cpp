@@ -42,7 +42,8 @@ long long OnlineSecondsWithin(const std::vector<OnlineSession>& sessions, long l
   return seconds;
 }
 
-std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions, long long now, int days) {
+std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions,
+                                  std::optional<long long> recordedSince, long long now, int days) {
   const LocalDateTime today = LocalAtEpochSeconds(now);
   std::vector<TimelineDay> timeline;
   for (int back = days - 1; back >= 0; --back) {
@@ -53,6 +54,7 @@ std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions, lo
     day.date = LocalAtEpochSeconds(day.start);
     day.pastEnd = std::min(day.end, now);
     day.online = OnlineSpansWithin(sessions, day.start, day.pastEnd, now);
+    day.segments = DaySegments(sessions, recordedSince, day.start, day.pastEnd, now);
     timeline.push_back(std::move(day));
   }
   return timeline;

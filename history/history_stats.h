@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/local_time.h"
+#include "history/day_segments.h"
 #include "history/history_sessions.h"
 
 namespace umbra {
@@ -34,10 +35,14 @@ struct TimelineDay {
   long long end = 0;    // the next day's
   long long pastEnd = 0;  // `now` on the present day, else `end`
   std::vector<TimeSpan> online;
+  // [start, pastEnd) whole: online, offline and not watched.
+  std::vector<DaySegment> segments;
 };
 
 // The `days` local days up to and including the day of `now`, oldest first.
-std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions, long long now, int days);
+// `recordedSince` as for DaySegments.
+std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions,
+                                  std::optional<long long> recordedSince, long long now, int days);
 
 // Seconds watched and seconds online per weekday (0 Monday .. 6 Sunday) and
 // local hour of day.

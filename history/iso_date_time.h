@@ -11,4 +11,8 @@ namespace umbra {
 // utcOffsetSeconds (never "Z", so the local time is plain to read).
 std::string IsoDateTime(const LocalDateTime& at);
 
+// The same text at the end of `text`, for outputs that write one or two on
+// each of millions of lines: no string of its own on the way.
+void AppendIsoDateTime(std::string& text, const LocalDateTime& at);
+
 }  // namespace umbra

@@ -243,6 +243,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A history file copied from Windows may have its name in GBK; the CSV
+// stays valid UTF-8, the name's bytes each replaced as ill-formed pieces.
+TEST_F(ScriptsTest, HistoryToolCsvIsValidUtf8WhateverTheFileName) {
+  const test::ScopedTimeZone zone{test::kChinaTime};
+  const std::string gbkName = "\xC4\xE3\xBA\xC3.txt";  // 你好 in GBK
+  test::WriteFileBytes(gbkName, Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n"));
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 4:00:00-----隐身中!\r\n"));
+  const Finished run = RunProgram({UMBRASCOPE_HISTORY, "--events", "--csv", gbkName, "10001.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "number,name,time,event\r\n"
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,,2026-12-11T03:41:30+08:00,在线!\r\n"
+            "10001,,2026-12-11T04:00:00+08:00,隐身中!\r\n");
+}
+
 // A watch of some seconds with states flipping fast, printed as JSON; then
 // umbrascope-history over the files it wrote must tell the same changes, and
 // sessions that fit them.

@@ -50,6 +50,18 @@ TEST_F(HistoryCsvTest, NamedRowsCarryTheNameAfterTheNumberEvenWhenEmpty) {
             "number,name,time,event\r\n10001,,2026-12-11T03:41:30+08:00,在线!");
 }
 
+// A file name copied from Windows holds its number in GBK; the CSV stays
+// valid UTF-8, one U+FFFD for each ill-formed piece, and a field is still
+// quoted or guarded after its bytes are replaced.
+TEST_F(HistoryCsvTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+  const std::string rows = EventsCsvRows("\xC4\xE3\xBA\xC3", "\xD5\xC5,", log_.events);
+  EXPECT_EQ(rows.substr(0, rows.find("\r\n")),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,\"\xEF\xBF\xBD\xEF\xBF\xBD,\",2026-12-11T03:41:30+08:00,在线!");
+  EXPECT_EQ(CsvField("=\xFF"), "'=\xEF\xBF\xBD");
+  const std::string sessions = SessionsCsvRows("1\xE4\xBD", OnlineSessions(log_.events));
+  EXPECT_EQ(sessions.substr(0, sessions.find(',')), "1\xEF\xBF\xBD");
+}
+
 struct FieldCase {
   std::string in;
   std::string out;
@@ -80,14 +92,22 @@ struct IsoCase {
 
 class IsoDateTimeTest : public ::testing::TestWithParam<IsoCase> {};
 
-TEST_P(IsoDateTimeTest, HasTheOffsetItWasTakenWith) { EXPECT_EQ(IsoDateTime(GetParam().at), GetParam().text); }
+TEST_P(IsoDateTimeTest, HasTheOffsetItWasTakenWith) {
+  EXPECT_EQ(IsoDateTime(GetParam().at), GetParam().text);
+  // Appended, it leaves what came before as it was.
+  std::string row = "10001,";
+  AppendIsoDateTime(row, GetParam().at);
+  EXPECT_EQ(row, "10001," + GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsoDateTimeTest,
     ::testing::Values(IsoCase{{2026, 12, 11, 3, 41, 30, 8 * 3600}, "2026-12-11T03:41:30+08:00"},
                       IsoCase{{2027, 1, 2, 0, 0, 0, 0}, "2027-01-02T00:00:00+00:00"},
                       IsoCase{{2026, 7, 1, 23, 59, 59, -(3 * 3600 + 30 * 60)}, "2026-07-01T23:59:59-03:30"},
-                      IsoCase{{2026, 7, 1, 12, 0, 0, 5 * 3600 + 45 * 60}, "2026-07-01T12:00:00+05:45"}));
+                      IsoCase{{2026, 7, 1, 12, 0, 0, 5 * 3600 + 45 * 60}, "2026-07-01T12:00:00+05:45"},
+                      // A year of five digits, which no line names, is still written whole.
+                      IsoCase{{12026, 7, 1, 12, 0, 0, 0}, "12026-07-01T12:00:00+00:00"}));
 
 }  // namespace
 }  // namespace umbra

@@ -136,6 +136,112 @@ TEST(HistoryLine, ALineReadInAFileGivesWhatItGivesAlone) {
   EXPECT_EQ(log.events.size(), 9u);
 }
 
+// Most of a file's lines are read where they lie in a piece, their date
+// compared with the day of the lines before. Whatever follows lines of its
+// day, wherever a piece ends and whatever ends the lines, a line gives what
+// it gives alone, and the line after it is still read.
+struct AfterItsDayCase {
+  const char* name;
+  std::string lineUtf8;
+  bool historyLine;
+};
+void PrintTo(const AfterItsDayCase& c, std::ostream* os) { *os << c.name; }
+
+class AfterItsDayTest : public ::testing::TestWithParam<AfterItsDayCase> {
+ protected:
+  test::ScopedTimeZone zone_{test::kChinaTime};
+};
+
+TEST_P(AfterItsDayTest, ALineGivesWhatItGivesAloneWhereverThePiecesAreCut) {
+  const AfterItsDayCase& c = GetParam();
+  const std::vector<std::string> lines = {
+      Utf8ToGbk("2026/12/11 3:41:30-----在线!"),
+      Utf8ToGbk("2026年12月11日 03时41分30秒-----离线"),
+      Utf8ToGbk(c.lineUtf8),
+      Utf8ToGbk("2026/12/11 5:00:00-----隐身中!"),
+  };
+  ASSERT_EQ(ParseHistoryLine(lines[2]).has_value(), c.historyLine);
+  std::vector<std::pair<long long, Kind>> alone;
+  std::vector<std::size_t> aloneSkipped;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const std::optional<HistoryEvent> event = ParseHistoryLine(lines[i])) {
+      alone.emplace_back(event->epochSeconds, event->kind);
+    } else {
+      aloneSkipped.push_back(i + 1);
+    }
+  }
+  for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + lineEnd;
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      std::vector<std::pair<long long, Kind>> read;
+      std::vector<std::size_t> skipped;
+      HistoryLineStream stream(
+          [&read](const HistoryEvent& event) { read.emplace_back(event.epochSeconds, event.kind); },
+          [&skipped](std::size_t line) { skipped.push_back(line); });
+      stream.Take(std::string_view(bytes).substr(0, cut));
+      stream.Take(std::string_view(bytes).substr(cut));
+      stream.Finish();
+      const char* const endName = lineEnd == "\r\n" ? "CR LF" : lineEnd == "\n" ? "LF" : "CR";
+      ASSERT_EQ(read, alone) << "cut at " << cut << ", lines ending in " << endName;
+      ASSERT_EQ(skipped, aloneSkipped) << "cut at " << cut << ", lines ending in " << endName;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AfterItsDayTest,
+    ::testing::Values(
+        AfterItsDayCase{"SameDayOtherTime", "2026/12/11 3:41:31-----上线了!!!", true},
+        AfterItsDayCase{"SameDayTwoDigitHour", "2026/12/11 13:05:09-----隐身中!", true},
+        AfterItsDayCase{"SameDayHourWithItsZero", "2026/12/11 03:41:30-----离线", true},
+        AfterItsDayCase{"SameDayChineseForm", "2026年12月11日 23时59分59秒-----在线!", true},
+        AfterItsDayCase{"SameDayChineseFormOneDigitHour", "2026年12月11日 3时41分30秒-----在线!", true},
+        AfterItsDayCase{"SameDayDateAlone", "2026/12/11-----离线", true},
+        AfterItsDayCase{"NextDay", "2026/12/12 0:00:01-----在线!", true},
+        AfterItsDayCase{"DayBefore", "2026/12/10 23:59:59-----离线", true},
+        AfterItsDayCase{"DayOfADateThatStartsTheSame", "2026/12/1 3:41:30-----离线", true},
+        AfterItsDayCase{"DashForm", "2026-12-11 03:41:30-----离线", true},
+        AfterItsDayCase{"SameDayNoSuchHour", "2026/12/11 24:00:00-----离线", false},
+        AfterItsDayCase{"SameDayNoSuchMinute", "2026/12/11 3:60:00-----离线", false},
+        AfterItsDayCase{"SameDayNoSuchSecond", "2026年12月11日 03时41分60秒-----离线", false},
+        AfterItsDayCase{"SameDayOneDigitMinute", "2026/12/11 3:4:30-----离线", false},
+        AfterItsDayCase{"SameDayOneDigitMinuteAndTwoColons", "2026/12/11 3:4::30-----离线", false},
+        AfterItsDayCase{"SameDayOneDigitSecondAndSixDashes", "2026/12/11 3:41:3------离线", false},
+        AfterItsDayCase{"SameDayThreeDigitSeconds", "2026/12/11 3:41:300-----离线", false},
+        AfterItsDayCase{"SameDayThreeDigitHour", "2026/12/11 123:41:30-----离线", false},
+        AfterItsDayCase{"SameDayNoSeconds", "2026/12/11 3:41-----离线", false},
+        AfterItsDayCase{"SameDayTimeOfTheOtherForm", "2026年12月11日 03:41:30-----离线", false},
+        // 是 and 时 share their first byte in GBK.
+        AfterItsDayCase{"SameDayUnitOfTheSameFirstByte", "2026年12月11日 03是41分30秒-----离线", false},
+        AfterItsDayCase{"SameDaySomethingAfterTheTime", "2026/12/11 3:41:30 PM-----离线", false},
+        AfterItsDayCase{"SameDayTwoBlanks", "2026/12/11  3:41:30-----离线", false},
+        AfterItsDayCase{"SameDayFourDashes", "2026/12/11 3:41:30----离线", false},
+        AfterItsDayCase{"SameDaySixDashes", "2026/12/11 3:41:30------离线", false},
+        AfterItsDayCase{"SameDayEventCutShort", "2026/12/11 3:41:30-----上线了!!", false},
+        AfterItsDayCase{"SameDaySomethingAfterTheEvent", "2026/12/11 3:41:30-----离线!", false},
+        AfterItsDayCase{"SameDayTwoEvents", "2026/12/11 3:41:30-----在线!-----离线", false},
+        AfterItsDayCase{"SameDayEventLogLine", "2026/12/11 3:41:30-----10001在线!", false},
+        AfterItsDayCase{"SameDayDateAndBlankAlone", "2026/12/11 ", false},
+        AfterItsDayCase{"SameDayTimeAlone", "2026/12/11 3:41:30", false},
+        AfterItsDayCase{"NextDayThatDoesNotExist", "2026/12/32 3:41:30-----离线", false},
+        AfterItsDayCase{"Empty", "", false},
+        // Cut after its first byte, the rest of the line is a line of the day.
+        AfterItsDayCase{"EndsAsALineOfTheDay", "x2026/12/11 3:41:30-----离线", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AfterItsDay, ALineWithANulAfterItsDateIsSkipped) {
+  test::ScopedTimeZone zone{test::kChinaTime};
+  const std::string day = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n");
+  for (const std::size_t at : {11, 12, 18, 20, 24}) {
+    std::string line = day;
+    line[at] = '\0';
+    const HistoryLog log = ReadHistoryText(day + line + day);
+    EXPECT_EQ(log.events.size(), 2u) << at;
+    EXPECT_EQ(log.skippedLines, std::vector<std::size_t>{2}) << at;
+  }
+}
+
 // A whole file, as its lines reach the reader, and the sessions it gives.
 struct FileCase {
   const char* name;
@@ -343,6 +449,27 @@ TEST(HistoryLineStream, ALineOverOneMebibyteIsSkippedAndCounted) {
     // A line of exactly the limit is still read (and is no history line).
     EXPECT_EQ(events, 2u);
     EXPECT_EQ(skipped, (std::vector<std::size_t>{2, 3})) << longLine;
+  }
+}
+
+// The end of a line over the limit, in a piece of its own, reads like a
+// history line; it is still the end of the long line, which is skipped.
+TEST(HistoryLineStream, TheEndOfALineOverOneMebibyteIsNoLineOfItsOwn) {
+  test::ScopedTimeZone zone(test::kChinaTime);
+  const std::string good = Utf8ToGbk("2026/12/11 3:41:30-----在线!");
+  // Over the limit with its end, and over it before its end.
+  constexpr std::size_t kMax = HistoryLineStream::kMaxLineBytes;
+  for (const std::size_t start : {kMax - good.size() + 1, kMax + 1}) {
+    std::size_t events = 0;
+    std::vector<std::size_t> skipped;
+    HistoryLineStream stream([&events](const HistoryEvent&) { ++events; },
+                             [&skipped](std::size_t number) { skipped.push_back(number); });
+    stream.Take(good + "\r\n");
+    stream.Take(std::string(start, 'x'));
+    stream.Take(good + "\r\n" + good);
+    stream.Finish();
+    EXPECT_EQ(events, 2u) << start;
+    EXPECT_EQ(skipped, std::vector<std::size_t>{2}) << start;
   }
 }
 

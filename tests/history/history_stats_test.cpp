@@ -41,7 +41,7 @@ TEST_F(HistoryStatsTest, TimelineHasARowPerDayOldestFirstWithSessionsCutAtMidnig
       "2026/12/9 22:00:00-----上线了!!!\r\n2026/12/10 1:30:00-----隐身中!\r\n"
       "2026/12/11 6:00:00-----在线!\r\n");
   const long long now = At(2026, 12, 11, 7, 15);
-  const std::vector<TimelineDay> days = Timeline(sessions, now, 14);
+  const std::vector<TimelineDay> days = Timeline(sessions, At(2026, 12, 9, 22), now, 14);
 
   ASSERT_EQ(days.size(), 14u);
   EXPECT_EQ(days.front().date.month, 11);
@@ -59,7 +59,7 @@ TEST_F(HistoryStatsTest, TimelineHasARowPerDayOldestFirstWithSessionsCutAtMidnig
 }
 
 TEST_F(HistoryStatsTest, TimelineRowsFollowTheCalendarAcrossMonthsAndYears) {
-  const std::vector<TimelineDay> days = Timeline({}, At(2027, 1, 3, 12), 5);
+  const std::vector<TimelineDay> days = Timeline({}, std::nullopt, At(2027, 1, 3, 12), 5);
   std::vector<std::string> dates;
   for (const TimelineDay& day : days) {
     dates.push_back(std::to_string(day.date.year) + "-" + std::to_string(day.date.month) + "-" +
@@ -112,7 +112,7 @@ TEST(HistoryStatsZones, HoursFollowLocalTimeAcrossTheChangeToSummerTime) {
                 grid.observed[6][5],
             5 * 3600);
 
-  const std::vector<TimelineDay> days = Timeline(sessions, At(2026, 3, 29, 12), 1);
+  const std::vector<TimelineDay> days = Timeline(sessions, At(2026, 3, 29, 1, 30), At(2026, 3, 29, 12), 1);
   EXPECT_EQ(days[0].end - days[0].start, 23 * 3600);
 }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -152,6 +153,39 @@ class DesktopCompanionsTest : public QObject {
 
     activity.ScanApplied();  // nothing of a scan seen since: nothing to tell
     QCOMPARE(outcomes.size(), std::size_t{1});
+  }
+
+  // The lists as the history view learns them: those of the last settled
+  // scan, whole; a scan under way counts only once it has settled.
+  void activityTellsTheListsOfTheLastSettledScan() {
+    using umbra::WatchList;
+    using Numbers = QSet<QByteArray>;
+    umbra::ui::WatchActivity activity;
+    std::vector<umbra::ui::ScanOutcome> outcomes;
+    connect(&activity, &umbra::ui::WatchActivity::ScanSettled,
+            [&outcomes](const umbra::ui::ScanOutcome& outcome) { outcomes.push_back(outcome); });
+    QVERIFY(activity.Listed().online.isEmpty() && activity.Listed().offline.isEmpty());
+
+    const std::string niHao = umbra::Utf8ToGbk("你好");
+    activity.ListCleared(WatchList::Online);
+    activity.ListCleared(WatchList::Offline);
+    for (const char* number : {"111", "222", "333", "444", "555", "666"}) activity.NumberListed(WatchList::Online, number);
+    activity.NumberListed(WatchList::Offline, niHao);
+    activity.ScanApplied();
+    const Numbers firstOnline{"111", "222", "333", "444", "555", "666"};
+    QCOMPARE(activity.Listed().online, firstOnline);
+    QCOMPARE(activity.Listed().offline, Numbers{QByteArray::fromStdString(niHao)});
+    QCOMPARE(outcomes.back().listed.online, firstOnline);
+
+    activity.ListCleared(WatchList::Online);
+    activity.ListCleared(WatchList::Offline);
+    activity.NumberListed(WatchList::Offline, "111");
+    QCOMPARE(activity.Listed().online, firstOnline);
+    activity.ScanApplied();
+    QVERIFY(activity.Listed().online.isEmpty());
+    QCOMPARE(activity.Listed().offline, Numbers{"111"});
+    QCOMPARE(outcomes.back().listed.offline, Numbers{"111"});
+    QCOMPARE(outcomes.size(), std::size_t{2});
   }
 
   // A choice that cannot be kept in the file holds for the run, and the
@@ -337,6 +371,31 @@ class DesktopCompanionsTest : public QObject {
     QTRY_VERIFY(companions_->History() != nullptr && companions_->History()->isVisible());
     QTRY_COMPARE(companions_->History()->ChosenNumber(), number);
     QCOMPARE(box->currentItem(), found[0]);
+  }
+
+  // A view opened before any scan has only the files to go by; the
+  // session's first scan makes the watched numbers' states the present ones.
+  void historyViewTellsTheLastRecordUntilAScanListsTheNumber() {
+    for (const char* file : {"111.txt", "999.txt"}) {
+      umbra::test::WriteFileBytes(file, umbra::Utf8ToGbk("2026/12/1 8:00:00-----上线了!!!\r\n"));
+    }
+    Start("111,222");
+    ActionNamed(Tray().Menu(), QStringLiteral("历史记录…"))->trigger();
+    const QAbstractItemModel& table = *Find<QTableView>(*companions_->History(), "NumberTable")->model();
+    const auto state = [&table](int row) {
+      return table.index(row, umbra::ui::HistoryTableModel::kStateColumn).data().toString();
+    };
+    QTRY_COMPARE(table.rowCount(), 2);
+    QCOMPARE(state(0), QStringLiteral("最后记录：在线"));
+    QCOMPARE(state(1), QStringLiteral("最后记录：在线"));
+
+    server_->SetScript({ScriptedReply::Ok("1=0;2=1;")});
+    Click("Button1");
+    QTRY_COMPARE(table.rowCount(), 3);
+    QTRY_COMPARE(state(0), QStringLiteral("离线"));
+    QCOMPARE(state(1), QStringLiteral("在线"));
+    // No longer watched: its file is all there is.
+    QCOMPARE(state(2), QStringLiteral("最后记录：在线"));
   }
 
   void historyViewFollowsTheWatch() {

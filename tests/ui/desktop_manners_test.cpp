@@ -66,6 +66,37 @@ class DesktopMannersTest : public QObject {
     QCOMPARE(umbra::ui::PlaceWhole(frame, available), placed);
   }
 
+  // The history viewer (480 × 360 within a frame of 488 × 387) beside the
+  // main window.
+  void windowsArePlacedBesideAnother_data() {
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect mainWindow(207, 123, 824, 511);
+    const QRect fullHd(0, 0, 1920, 1080);
+    QTest::newRow("room on the right") << mainWindow << fullHd << QPoint(1031, 123);
+    QTest::newRow("just room on the right") << QRect(0, 0, 1432, 500) << fullHd << QPoint(1432, 0);
+    QTest::newRow("no room on the right: left")
+        << QRect(1000, 100, 824, 511) << fullHd << QPoint(512, 100);
+    QTest::newRow("room on neither side, more on the right: clamped")
+        << mainWindow << QRect(0, 0, 1280, 800) << QPoint(792, 123);
+    QTest::newRow("room on neither side, more on the left: clamped")
+        << QRect(300, 50, 824, 511) << QRect(0, 0, 1280, 800) << QPoint(0, 50);
+    QTest::newRow("low on the screen: moved up") << QRect(100, 800, 300, 200) << fullHd << QPoint(400, 693);
+    QTest::newRow("above a top panel: moved down")
+        << QRect(100, 0, 300, 200) << QRect(0, 27, 1920, 1053) << QPoint(400, 27);
+    QTest::newRow("second screen, right edge: left, clamped to its left edge")
+        << QRect(2376, 100, 824, 511) << QRect(1920, 0, 1280, 800) << QPoint(1920, 100);
+    QTest::newRow("area smaller than the window: its top left")
+        << QRect(0, 0, 200, 100) << QRect(0, 0, 400, 300) << QPoint(0, 0);
+  }
+  void windowsArePlacedBesideAnother() {
+    QFETCH(QRect, anchor);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(umbra::ui::PlaceBeside(anchor, QSize(488, 387), available), placed);
+  }
+
   void browserLogsStayOffTheTerminalUnlessAskedFor_data() {
     QTest::addColumn<QByteArray>("asked");  // the variable's value; null: unset
     QTest::addColumn<QByteArray>("flagsBefore");

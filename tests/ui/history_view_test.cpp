@@ -2,10 +2,13 @@
 // moment: the numbers with their states, the chosen number's timeline and
 // heatmap, a reload after a new line, and the CSV export.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -18,10 +21,12 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_heatmap.h"
+#include "ui/history/history_legend.h"
 #include "ui/history/history_timeline.h"
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
+#include "ui/session/watch_activity.h"
 
 using umbra::test::Find;
 
@@ -34,6 +39,10 @@ long long At(int year, int month, int day, int hour = 0, int minute = 0) {
 // History lines as the program writes them (given here in UTF-8).
 void WriteHistory(const char* file, const std::string& lines) {
   umbra::test::WriteFileBytes(file, umbra::Utf8ToGbk(lines));
+}
+
+QString Text(const QRect& rect) {
+  return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
 }
 
 QStringList Row(QTableView& table, int row) {
@@ -78,10 +87,91 @@ class HistoryViewTest : public QObject {
     Open();
     QTableView& table = Table();
     QCOMPARE(table.model()->rowCount(), 3);
-    // 备注 and 提醒 stay empty and checked without a names file.
-    QCOMPARE(Row(table, 0), (QStringList{"888", "", "离线", "从未", "0分", ""}));
-    QCOMPARE(Row(table, 1), (QStringList{"10001", "", "在线", "现在", "7小时30分", ""}));
-    QCOMPARE(Row(table, 2), (QStringList{"10002", "", "离线", "2026-12-06 00:00", "15小时00分", ""}));
+    // 备注 and 提醒 stay empty and checked without a names file. No scan
+    // has said where a number stands: the states are the files' last ones,
+    // and an online number was last seen at its file's last line.
+    QCOMPARE(Row(table, 0), (QStringList{"888", "", "最后记录：离线", "从未", "0分", ""}));
+    QCOMPARE(Row(table, 1), (QStringList{"10001", "", "最后记录：在线", "2026-12-11 09:00", "7小时30分", ""}));
+    QCOMPARE(Row(table, 2), (QStringList{"10002", "", "最后记录：离线", "2026-12-06 00:00", "15小时00分", ""}));
+  }
+
+  // A history file says what its number was at its last line, maybe days
+  // ago or in another run: a state is the present one only while the last
+  // settled scan of this run lists the number.
+  void stateIsThePresentOneOnlyWhileAScanOfThisRunListsTheNumber() {
+    using umbra::WatchList;
+    WriteHistory("你好.txt", "2026/12/10 8:00:00-----上线了!!!\r\n");
+    umbra::ui::WatchActivity activity;
+    Open();
+    view_->Follow(activity);
+
+    struct Scan {
+      const char* what;
+      bool replied;                                // false: the scan failed, the lists stand
+      std::vector<std::string> online, offline;    // the lists (UTF-8 here)
+      std::string line10001;                       // a history line the scan writes
+      std::vector<QStringList> rows;               // state and last seen, row by row
+    };
+    const QStringList never{"最后记录：离线", "从未"};
+    const QStringList lastOf10001{"最后记录：在线", "2026-12-11 09:00"};
+    const QStringList lastOf10002{"最后记录：离线", "2026-12-06 00:00"};
+    const QStringList lastOfNiHao{"最后记录：在线", "2026-12-10 08:00"};
+    const QStringList onlineNow{"在线", "现在"};
+    const std::vector<Scan> scans = {
+        {"before any scan", false, {}, {}, {}, {never, lastOf10001, lastOf10002, lastOfNiHao}},
+        {"listed online, whatever the file says last", true, {"10001", "888", "你好"}, {"10002"}, {},
+         {onlineNow, onlineNow, {"离线", "2026-12-06 00:00"}, onlineNow}},
+        {"the next scan's lists replace the last ones", true, {}, {"10001"}, "2026/12/11 11:00:00-----隐身中!\r\n",
+         {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
+        {"a failed scan leaves the lists as they were", false, {}, {}, {},
+         {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
+    };
+    for (std::size_t step = 0; step < scans.size(); ++step) {
+      const Scan& scan = scans[step];
+      if (step > 0) {
+        if (!scan.line10001.empty()) {
+          QFile file("10001.txt");
+          QVERIFY(file.open(QIODevice::Append));
+          file.write(QByteArray::fromStdString(umbra::Utf8ToGbk(scan.line10001)));
+        }
+        if (scan.replied) {
+          activity.ListCleared(WatchList::Online);
+          activity.ListCleared(WatchList::Offline);
+          for (const std::string& number : scan.online) activity.NumberListed(WatchList::Online, umbra::Utf8ToGbk(number));
+          for (const std::string& number : scan.offline) activity.NumberListed(WatchList::Offline, umbra::Utf8ToGbk(number));
+        } else {
+          umbra::EventLine failure;
+          failure.kind = umbra::EventLine::Kind::Failure;
+          failure.message = "unreachable";
+          activity.EventAppended(failure);
+        }
+        // A settled scan has the shown view read the folder again.
+        QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
+        activity.ScanApplied();
+        QVERIFY2(loaded.wait(10000), scan.what);
+      }
+      QCOMPARE(Table().model()->rowCount(), 4);
+      for (int row = 0; row < 4; ++row) {
+        const QStringList& want = scan.rows[static_cast<std::size_t>(row)];
+        const QString where = QStringLiteral("%1, row %2").arg(scan.what).arg(row);
+        QVERIFY2(Presence(row) == want, qPrintable(where + ": " + Presence(row).join(" | ")));
+        // The last record is grey and says why; the present 在线 green.
+        const QModelIndex state = Table().model()->index(row, umbra::ui::HistoryTableModel::kStateColumn);
+        const QColor color = state.data(Qt::ForegroundRole).value<QColor>();
+        const QString tip = state.data(Qt::ToolTipRole).toString();
+        if (want[0].startsWith(QStringLiteral("最后记录"))) {
+          QVERIFY2(color.isValid() && color.red() == color.green() && color.green() == color.blue(), qPrintable(where));
+          QVERIFY2(tip.contains(QStringLiteral("最后一条记录")), qPrintable(where));
+        } else {
+          QVERIFY2(tip.isEmpty(), qPrintable(where));
+          QVERIFY2((want[0] == QStringLiteral("在线")) == (color.isValid() && color.green() > color.red()), qPrintable(where));
+        }
+        // A last-seen time that is only the file's last line says so.
+        const QModelIndex lastSeen = Table().model()->index(row, umbra::ui::HistoryTableModel::kLastSeenColumn);
+        QVERIFY2(lastSeen.data(Qt::ToolTipRole).toString().isEmpty() != (want[0] == QStringLiteral("最后记录：在线")),
+                 qPrintable(where));
+      }
+    }
   }
 
   void timelineHasFourteenDaysWithTheChosenNumbersTimeOnline() {
@@ -103,6 +193,11 @@ class HistoryViewTest : public QObject {
     QDir().mkpath(UMBRASCOPE_ARTIFACTS);
     QTest::qWait(50);  // the layout takes the timeline's new height
     QVERIFY(view_->grab().save(UMBRASCOPE_ARTIFACTS "/history-view-offscreen.png"));
+    // The legend under the heatmap, for both charts.
+    auto* heatmap = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap");
+    auto* legend = Find<umbra::ui::HistoryLegend>(*view_, "Legend");
+    QVERIFY(legend->isVisible());
+    QVERIFY(legend->mapTo(&*view_, QPoint(0, 0)).y() >= heatmap->mapTo(&*view_, QPoint(0, heatmap->height())).y());
 
     const umbra::WeekHourGrid& grid = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap")->Grid();
     QCOMPARE(*grid.Share(2, 20), 1.0);  // Wednesday 20:00
@@ -119,6 +214,70 @@ class HistoryViewTest : public QObject {
     QVERIFY(otherDays[7].online == (Spans{{At(2026, 12, 5, 9), At(2026, 12, 6)}}));
   }
 
+  // Whatever the screen and its scale (the suite runs again at scale 2 on
+  // a 1280×1024 screen), the window stays on the screen's work area with
+  // every button, the table and the charts in it: the buttons with their
+  // whole captions, each chart whole in sight once scrolled to.
+  void fitsTheScreenWithEveryControlInSight_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("as opened") << false;
+    QTest::newRow("maximised") << true;
+  }
+  void fitsTheScreenWithEveryControlInSight() {
+    QFETCH(bool, maximised);
+    Open();
+    QVERIFY(view_->ChooseNumber("10001"));
+    // An export's path in the status line takes no button's room.
+    QVERIFY(view_->ExportSessions(QDir::current().filePath(QString(120, QLatin1Char('s')) + ".csv")));
+    if (maximised) {
+      view_->showMaximized();
+      QTRY_VERIFY(view_->isMaximized());
+    }
+    QTest::qWait(100);  // the layout settles
+
+    const QRect available = view_->screen()->availableGeometry();
+    QVERIFY2(available.contains(view_->frameGeometry()),
+             qPrintable(QStringLiteral("window %1 on %2").arg(Text(view_->frameGeometry()), Text(available))));
+    const auto inSight = [&](QWidget& widget, const QString& name) {
+      const QRect inWindow(widget.mapTo(&*view_, QPoint(0, 0)), widget.size());
+      const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+      QVERIFY2(widget.isVisible() && view_->rect().contains(inWindow) && available.contains(onScreen),
+               qPrintable(QStringLiteral("%1 at %2 in a window of %3 on %4")
+                              .arg(name, Text(onScreen), Text(view_->geometry()), Text(available))));
+    };
+    const QList<QPushButton*> buttons = view_->findChildren<QPushButton*>();
+    QVERIFY(buttons.size() >= 4);
+    for (QPushButton* button : buttons) {
+      inSight(*button, button->text());
+      QVERIFY2(button->width() >= button->sizeHint().width(),
+               qPrintable(QStringLiteral("%1: %2 wide, its caption asks %3").arg(button->text())
+                              .arg(button->width()).arg(button->sizeHint().width())));
+    }
+    inSight(Table(), "the table");
+    auto* charts = Find<QScrollArea>(*view_, "ChartsArea");
+    inSight(*charts->viewport(), "the charts' area");
+    for (QWidget* chart : std::initializer_list<QWidget*>{Find<umbra::ui::HistoryTimeline>(*view_, "Timeline"),
+                                                          Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap")}) {
+      charts->ensureWidgetVisible(chart, 0, 0);
+      QApplication::processEvents();
+      const QRect inArea(chart->mapTo(charts->viewport(), QPoint(0, 0)), chart->size());
+      QVERIFY2(charts->viewport()->rect().contains(inArea),
+               qPrintable(QStringLiteral("%1 at %2 in a viewport of %3").arg(chart->objectName(), Text(inArea),
+                                                                             Text(charts->viewport()->rect()))));
+      inSight(*chart, chart->objectName());
+    }
+
+    // For a look: the view as this screen shows it.
+    const QScreen& screen = *view_->screen();
+    QDir().mkpath(UMBRASCOPE_ARTIFACTS);
+    const QString shot = QStringLiteral(UMBRASCOPE_ARTIFACTS "/history-view-%1x%2-scale%3%4.png")
+                             .arg(qRound(screen.geometry().width() * screen.devicePixelRatio()))
+                             .arg(qRound(screen.geometry().height() * screen.devicePixelRatio()))
+                             .arg(screen.devicePixelRatio())
+                             .arg(maximised ? QStringLiteral("-maximised") : QString());
+    QVERIFY(view_->grab().save(shot));
+  }
+
   void reloadShowsANewLineAndKeepsTheChosenNumber() {
     Open();
     QVERIFY(view_->ChooseNumber("10001"));
@@ -132,7 +291,7 @@ class HistoryViewTest : public QObject {
     QVERIFY(loaded.wait(10000));
 
     QCOMPARE(view_->ChosenNumber(), QStringLiteral("10001"));
-    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "", "离线", "2026-12-11 11:00", "6小时30分", ""}));
+    QCOMPARE(Row(Table(), 1), (QStringList{"10001", "", "最后记录：离线", "2026-12-11 11:00", "6小时30分", ""}));
   }
 
   void presentingANumberWithoutHistorySaysSo() {
@@ -253,6 +412,13 @@ class HistoryViewTest : public QObject {
   }
 
   QTableView& Table() { return *Find<QTableView>(*view_, "NumberTable"); }
+
+  // The state and last-seen cells of a row.
+  QStringList Presence(int row) {
+    const QAbstractItemModel& model = *Table().model();
+    return {model.index(row, umbra::ui::HistoryTableModel::kStateColumn).data().toString(),
+            model.index(row, umbra::ui::HistoryTableModel::kLastSeenColumn).data().toString()};
+  }
 
   std::optional<umbra::test::ScopedTimeZone> zone_;
   std::optional<umbra::test::TempWorkingDir> dir_;

@@ -1,19 +1,62 @@
 // The program's own history viewer over files of every size: a long file
 // shows its end and says so, an appended line is all that is read and
-// added, and a file replaced or cut is read again from its start.
+// added, and a file replaced or cut is read again from its start; where it
+// opens.
 
+#include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/gbk.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
+#include "ui/history/history_file_opener.h"
 #include "ui/history/history_viewer.h"
 
 namespace {
+
+// A desktop whose settings name no application for plain text.
+class DesktopWithoutTextApplication {
+ public:
+  DesktopWithoutTextApplication() {
+    for (const char* name : kNames) {
+      saved_.push_back(qgetenv(name));
+      qputenv(name, dir_.path().toLocal8Bit());
+    }
+  }
+  ~DesktopWithoutTextApplication() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i].isNull()) {
+        qunsetenv(kNames[i]);
+      } else {
+        qputenv(kNames[i], saved_[i]);
+      }
+    }
+  }
+  DesktopWithoutTextApplication(const DesktopWithoutTextApplication&) = delete;
+  DesktopWithoutTextApplication& operator=(const DesktopWithoutTextApplication&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+  QTemporaryDir dir_;
+  std::vector<QByteArray> saved_;
+};
+
+umbra::ui::HistoryViewer* OpenViewer() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* viewer = qobject_cast<umbra::ui::HistoryViewer*>(window)) return viewer;
+  }
+  return nullptr;
+}
 
 std::string Line(int i) {
   return umbra::Utf8ToGbk("2026/12/11 08:00:" + std::to_string(i % 60) + "-----隐身中! #" +
@@ -71,6 +114,40 @@ class HistoryViewerTest : public QObject {
     QDir().rename("10001.txt.new", "10001.txt");
     QTRY_VERIFY(viewer_->Text().endsWith(QStringLiteral("#7\n")));
     QCOMPARE(Lines(), 1);
+  }
+
+  // Opened from the main window on a desktop with no application for plain
+  // text, it opens beside the main window, in a fixed-width face so that
+  // the times line up; moved by the user, it stays there when the same file
+  // is asked for again.
+  void opensBesideTheMainWindowAndStaysWhereMoved() {
+    Append(Line(1));
+    const DesktopWithoutTextApplication desktop;
+    QWidget mainWindow;
+    mainWindow.setGeometry(10, 20, 200, 150);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const QRect mainFrame = mainWindow.frameGeometry();
+    QVERIFY2(mainWindow.screen()->availableGeometry().contains(QRect(mainFrame.topRight(), QSize(520, 420))),
+             "the screen has room on the main window's right");
+
+    umbra::ui::OpenHistoryFile(&mainWindow, QByteArrayLiteral("10001"));
+    QTRY_VERIFY(OpenViewer() != nullptr);
+    QPointer<umbra::ui::HistoryViewer> viewer = OpenViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QCOMPARE(viewer->frameGeometry().topLeft(), QPoint(mainFrame.x() + mainFrame.width(), mainFrame.y()));
+    const auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("HistoryText"));
+    QVERIFY(text != nullptr);
+    QVERIFY(QFontInfo(text->font()).fixedPitch());
+
+    viewer->move(300, 200);
+    QTRY_COMPARE(viewer->pos(), QPoint(300, 200));
+    QCOMPARE(umbra::ui::HistoryViewer::Show(viewer->Path(), mainFrame), viewer.data());
+    QTest::qWait(50);
+    QCOMPARE(viewer->pos(), QPoint(300, 200));
+
+    viewer->close();
+    QTRY_VERIFY(viewer.isNull());
   }
 
  private:

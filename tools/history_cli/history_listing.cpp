@@ -12,14 +12,15 @@ namespace umbra::history_cli {
 
 namespace {
 
-// One of these per line of a file of many millions: no printf format.
-std::string ReadableTime(const LocalDateTime& at) {
+// One of these per line of a file of many millions: no printf format, and
+// no string of its own, written where it goes.
+void AppendReadableTime(std::string& text, const LocalDateTime& at) {
   // "2026-12-11T03:41:30+08:00": the date, a blank for the T, the time.
-  std::string text = IsoDateTime(at);
-  const std::size_t t = text.find('T');
+  const std::size_t start = text.size();
+  AppendIsoDateTime(text, at);
+  const std::size_t t = text.find('T', start);
   text[t] = ' ';
   text.resize(t + 9);
-  return text;
 }
 
 std::string Duration(long long seconds) {
@@ -67,10 +68,10 @@ std::string TextLineStart(std::string_view numberUtf8, std::string_view nameUtf8
 void AppendSessionText(std::string& text, std::string_view lineStart, const OnlineSession& session) {
   text += lineStart;
   text += '\t';
-  text += ReadableTime(session.startAt);
+  AppendReadableTime(text, session.startAt);
   if (session.endAt) {
     text += '\t';
-    text += ReadableTime(*session.endAt);
+    AppendReadableTime(text, *session.endAt);
     text += '\t';
     text += Duration(*session.Seconds());
   } else {
@@ -84,7 +85,7 @@ void AppendEventText(std::string& text, std::string_view lineStart, const Histor
   static const std::array<std::string, 4> kTexts = EventTextsAs(TabField);
   text += lineStart;
   text += '\t';
-  text += ReadableTime(event.at);
+  AppendReadableTime(text, event.at);
   text += '\t';
   text += kTexts[static_cast<std::size_t>(event.kind)];
   text += '\n';

@@ -9,6 +9,7 @@
 #include "ui/form/browser_navigation.h"
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
+#include "ui/form/title_bar_hints.h"
 #include "ui/form/web_client_window_form.h"
 #include "ui/form/web_services.h"
 
@@ -18,10 +19,12 @@ TForm4::TForm4() : QWidget(nullptr, Qt::Dialog) {
   const FormControls controls = BuildForm(*this, WebClientWindowForm());
   WebBrowser1 = controls.Get<QWebEngineView>("WebBrowser1");
   // Caption and close box only: no icon. Qt would show the program's icon
-  // for a window without one of its own, so it gets an empty one.
+  // for a window without one of its own, so it gets an empty one; and the
+  // window manager would draw a window-menu button for the menu Qt asks for.
   QPixmap none(16, 16);
   none.fill(Qt::transparent);
   setWindowIcon(QIcon(none));
+  AskForCaptionAndCloseOnly(*this);
   // An error in the create handler is shown, and the window is made all the
   // same.
   RunHandler([this] { FormCreate(); });

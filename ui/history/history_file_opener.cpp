@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QUrl>
+#include <QWidget>
 #include <string>
 #include <string_view>
 
@@ -33,9 +35,12 @@ void OpenHistoryFile(QObject* context, const QByteArray& number) {
   // Hands the file to the desktop's default application and does not wait.
   // A desktop with none for plain text (or a terminal editor with no
   // terminal) would show nothing at all; the program's own viewer stands in.
-  AskWhetherDesktopShowsPlainText(context, [absolute](bool desktopShowsIt) {
+  AskWhetherDesktopShowsPlainText(context, [context, absolute](bool desktopShowsIt) {
     if (desktopShowsIt && QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) return;
-    HistoryViewer::Show(absolute);
+    // The viewer opens beside the window that asked for it, where that
+    // window is by the time the desktop has answered.
+    const auto* asking = qobject_cast<const QWidget*>(context);
+    HistoryViewer::Show(absolute, asking != nullptr ? asking->window()->frameGeometry() : QRect());
   });
 }
 

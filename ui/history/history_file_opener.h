@@ -15,7 +15,8 @@ namespace umbra::ui {
 // Returns at once: the desktop is asked about its text application
 // meanwhile.
 // What is left to do once the desktop has answered is dropped if `context`
-// has gone by then.
+// has gone by then. The program's own viewer opens beside `context`'s
+// window when `context` is a widget (the main window).
 void OpenHistoryFile(QObject* context, const QByteArray& number);
 
 }  // namespace umbra::ui

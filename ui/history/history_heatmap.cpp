@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "ui/history/chart_style.h"
+#include "ui/history/chart_texts.h"
 #include "ui/history/weekday_name.h"
 
 namespace umbra::ui {
@@ -14,27 +15,21 @@ namespace {
 constexpr int kLabelWidth = 40;
 constexpr int kCellHeight = 18;
 
-const QColor kNone(255, 255, 255);
-const QColor kGrid(220, 220, 220);
+const QColor kGrid(255, 255, 255);
 
 }  // namespace
 
 HistoryHeatmap::HistoryHeatmap(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Heatmap"));
   setMouseTracking(true);
+  setAccessibleName(QStringLiteral("每周各小时的在线比例"));
+  setAccessibleDescription(HeatmapDescription(grid_));
 }
 
 void HistoryHeatmap::SetGrid(const WeekHourGrid& grid) {
   grid_ = grid;
+  setAccessibleDescription(HeatmapDescription(grid_));
   update();
-}
-
-QColor HistoryHeatmap::CellColor(std::optional<double> share) {
-  if (!share) return chart::kNoRecord;
-  const double s = std::clamp(*share, 0.0, 1.0);
-  const auto mix = [s](int from, int to) { return static_cast<int>(from + (to - from) * s + 0.5); };
-  return QColor(mix(kNone.red(), chart::kOnline.red()), mix(kNone.green(), chart::kOnline.green()),
-                mix(kNone.blue(), chart::kOnline.blue()));
 }
 
 QSize HistoryHeatmap::sizeHint() const { return {kLabelWidth + 24 * chart::kPreferredHourWidth + chart::kRightMargin, minimumSizeHint().height()}; }
@@ -64,7 +59,11 @@ void HistoryHeatmap::paintEvent(QPaintEvent*) {
                      Qt::AlignRight | Qt::AlignVCenter, WeekdayName(weekday));
     for (int hour = 0; hour < 24; ++hour) {
       const QRect cell = CellRect(weekday, hour);
-      painter.fillRect(cell, CellColor(grid_.Share(weekday, hour)));
+      if (const std::optional<double> share = grid_.Share(weekday, hour)) {
+        painter.fillRect(cell, chart::ShareColor(*share));
+      } else {
+        chart::FillNotWatched(painter, cell);
+      }
       painter.setPen(kGrid);
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
@@ -80,7 +79,7 @@ bool HistoryHeatmap::event(QEvent* event) {
       const std::optional<double> share = grid_.Share(weekday, hour);
       const QString where = QStringLiteral("%1 %2时").arg(WeekdayName(weekday)).arg(hour);
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                         share ? QStringLiteral("%1：在线 %2%").arg(where).arg(qRound(*share * 100))
+                         share ? QStringLiteral("%1：在线 %2").arg(where, ShareText(*share))
                                : QStringLiteral("%1：没有记录").arg(where),
                          this);
       return true;

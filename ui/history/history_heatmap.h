@@ -1,7 +1,8 @@
 #pragma once
 // The history view's heatmap: seven rows of weekdays, 24 hours across, each
-// cell as dark as the share of its watched time the number was online. Hours
-// never watched stay blank.
+// cell as green as the share of its watched time the number was online, in
+// the timeline's looks: an hour never online is offline's grey-blue, one
+// never watched is hatched.
 
 #include <QWidget>
 
@@ -14,12 +15,9 @@ class HistoryHeatmap : public QWidget {
  public:
   explicit HistoryHeatmap(QWidget* parent = nullptr);
 
+  // The accessible description follows.
   void SetGrid(const WeekHourGrid& grid);
   const WeekHourGrid& Grid() const { return grid_; }
-
-  // The cell's colour: blank for an hour never watched, from white to the
-  // timeline's green by the share online.
-  static QColor CellColor(std::optional<double> share);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -2,10 +2,24 @@
 
 #include <QFile>
 
+#include "base/gbk.h"
 #include "base/thread_priority.h"
 #include "history/history_sessions.h"
 
 namespace umbra::ui {
+namespace {
+
+// The file's number as the watch named the file after it: GBK bytes made
+// UTF-8. A name with no such bytes belongs to no number of the watch.
+QByteArray GbkNumberOf(const std::string& fileNumber) {
+  try {
+    return QByteArray::fromStdString(Utf8ToGbk(fileNumber, OnInvalid::Throw));
+  } catch (const EncodingError&) {
+    return {};
+  }
+}
+
+}  // namespace
 
 // Lives on the loader's thread; owns the folder and what it knows of it.
 class HistoryLoader::Worker : public QObject {
@@ -26,6 +40,7 @@ class HistoryLoader::Worker : public QObject {
           Summarize(history->log.events, OnlineSessions(history->log.events), now);
       HistoryRow row;
       row.number = QString::fromUtf8(history->number);
+      row.numberGbk = GbkNumberOf(history->number);
       row.state = summary.state;
       row.lastSeenOnline = summary.lastSeenOnline;
       row.lastRecorded = history->log.events.back().epochSeconds;

@@ -4,6 +4,7 @@
 // each load lists the folder, reads again only the files that changed, and
 // summarises every number, then hands the result to the GUI thread.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -19,6 +20,9 @@ namespace umbra::ui {
 // One number's line in the view's table.
 struct HistoryRow {
   QString number;
+  // The number as the watch's lists hold it (GBK bytes); empty for a file
+  // name the watch could not have written.
+  QByteArray numberGbk;
   KnownState state = KnownState::Unknown;
   std::optional<long long> lastSeenOnline;  // epoch seconds
   long long lastRecorded = 0;               // epoch seconds of the last line

@@ -16,6 +16,15 @@ QString StateText(KnownState state) {
   return QStringLiteral("—");
 }
 
+// "在线" and "现在" once a scan of this run has said so; what was last
+// recorded is grey.
+const QColor kOnlineNow(30, 130, 60);
+const QColor kLastRecorded(128, 128, 128);
+
+QString LastSeenText(const HistoryRow& row) {
+  return row.lastSeenOnline ? MinuteText(*row.lastSeenOnline) : QStringLiteral("从未");
+}
+
 bool SameFigures(const HistoryRow& a, const HistoryRow& b) {
   return a.state == b.state && a.lastSeenOnline == b.lastSeenOnline &&
          a.lastRecorded == b.lastRecorded && a.onlineSecondsLastWeek == b.onlineSecondsLastWeek;
@@ -94,9 +103,6 @@ int HistoryTableModel::columnCount(const QModelIndex& parent) const {
 QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
   const HistoryRow& row = rows_[static_cast<std::size_t>(index.row())];
-  if (role == Qt::ForegroundRole && index.column() == kStateColumn && row.state == KnownState::Online) {
-    return QColor(30, 130, 60);
-  }
   if (index.column() == kNotifyColumn) {
     if (role != Qt::CheckStateRole) return {};
     return names_ == nullptr || names_->Notifies(row.number) ? Qt::Checked : Qt::Unchecked;
@@ -104,17 +110,62 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (index.column() == kNameColumn && (role == Qt::DisplayRole || role == Qt::EditRole)) {
     return names_ == nullptr ? QString() : names_->NameOf(row.number);
   }
+  if (index.column() == kStateColumn || index.column() == kLastSeenColumn) {
+    return PresenceData(row, static_cast<Column>(index.column()), role);
+  }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kNumberColumn: return row.number;
-    case kStateColumn: return StateText(row.state);
-    case kLastSeenColumn:
-      return row.state == KnownState::Online ? QStringLiteral("现在")
-             : row.lastSeenOnline            ? MinuteText(*row.lastSeenOnline)
-                                             : QStringLiteral("从未");
     case kLastWeekColumn: return OnlineDurationText(row.onlineSecondsLastWeek);
     default: return {};
   }
+}
+
+QVariant HistoryTableModel::PresenceData(const HistoryRow& row, Column column, int role) const {
+  if (const std::optional<KnownState> listed = ListedState(row)) {
+    const bool online = *listed == KnownState::Online;
+    if (role == Qt::ForegroundRole && online) return kOnlineNow;
+    if (role != Qt::DisplayRole) return {};
+    if (column == kStateColumn) return StateText(*listed);
+    return online ? QStringLiteral("现在") : LastSeenText(row);
+  }
+  if (row.state == KnownState::Unknown) {
+    if (role != Qt::DisplayRole) return {};
+    return column == kStateColumn ? StateText(row.state) : LastSeenText(row);
+  }
+  // Only the history file speaks for the number: what it says is as old as
+  // its last line.
+  const bool recordedOnline = row.state == KnownState::Online;
+  const bool fromLastRecord = column == kStateColumn || recordedOnline;
+  switch (role) {
+    case Qt::DisplayRole:
+      if (column == kStateColumn) return QStringLiteral("最后记录：%1").arg(StateText(row.state));
+      return recordedOnline ? MinuteText(row.lastRecorded) : LastSeenText(row);
+    case Qt::ForegroundRole:
+      return fromLastRecord ? QVariant(kLastRecorded) : QVariant();
+    case Qt::ToolTipRole:
+      if (!fromLastRecord) return {};
+      return column == kStateColumn
+                 ? QStringLiteral("本次运行的查询还没有列出这个号码：这是历史文件最后一条记录（%1）时的状态")
+                       .arg(MinuteText(row.lastRecorded))
+                 : QStringLiteral("历史文件最后一条记录的时间，那时在线；现在是否在线，要等本次运行的查询");
+    default:
+      return {};
+  }
+}
+
+std::optional<KnownState> HistoryTableModel::ListedState(const HistoryRow& row) const {
+  if (row.numberGbk.isEmpty()) return std::nullopt;
+  if (listed_.online.contains(row.numberGbk)) return KnownState::Online;
+  if (listed_.offline.contains(row.numberGbk)) return KnownState::Offline;
+  return std::nullopt;
+}
+
+void HistoryTableModel::SetListed(ListedNumbers listed) {
+  listed_ = std::move(listed);
+  if (rows_.empty()) return;
+  // Only the rows in sight are asked again.
+  emit dataChanged(index(0, kStateColumn), index(static_cast<int>(rows_.size()) - 1, kLastSeenColumn));
 }
 
 QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

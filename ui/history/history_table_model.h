@@ -2,12 +2,19 @@
 // The history view's table of numbers as a model over the loader's rows: a
 // load that changes a few files repaints those rows only, and one of ten
 // thousand numbers costs the view no more than the rows it shows.
+//
+// A history file tells what a number was when its last line was written,
+// which may be days ago or another run's: a number's state is called its
+// present one only once a scan of this run has listed it. Until then the
+// state column says what was last recorded, and when.
 
 #include <QAbstractTableModel>
+#include <optional>
 #include <vector>
 
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_loader.h"
+#include "ui/session/listed_numbers.h"
 
 namespace umbra::ui {
 
@@ -37,6 +44,9 @@ class HistoryTableModel : public QAbstractTableModel {
   // The row of `number`, or -1.
   int RowOf(const QString& number) const;
 
+  // The numbers the last settled scan of this run listed; none until set.
+  void SetListed(ListedNumbers listed);
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -49,8 +59,14 @@ class HistoryTableModel : public QAbstractTableModel {
   void EditFailed(const QString& why);
 
  private:
+  // The state and last-seen cells.
+  QVariant PresenceData(const HistoryRow& row, Column column, int role) const;
+  // What a scan of this run says of the row's number, if it listed it.
+  std::optional<KnownState> ListedState(const HistoryRow& row) const;
+
   std::vector<HistoryRow> rows_;
   NamesStore* names_ = nullptr;
+  ListedNumbers listed_;
 };
 
 // "3小时05分", "12分", "0分"

@@ -7,11 +7,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -19,11 +25,13 @@
 #include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "ui/history/history_heatmap.h"
+#include "ui/history/history_legend.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_timeline.h"
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
+#include "ui/session/watch_activity.h"
 #include "history/history_csv.h"
 #include "history/history_sessions.h"
 #include "history/history_stats.h"
@@ -78,22 +86,29 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   table_->setColumnWidth(HistoryTableModel::kNotifyColumn,
                          metrics.horizontalAdvance(QStringLiteral("提醒")) + 24);
   table_->setColumnWidth(HistoryTableModel::kStateColumn,
-                         metrics.horizontalAdvance(QStringLiteral("状态状态")) + 16);
+                         metrics.horizontalAdvance(QStringLiteral("最后记录：离线")) + 16);
   table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
                          metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
   // The names take what room is left.
   table_->horizontalHeader()->setSectionResizeMode(HistoryTableModel::kNameColumn, QHeaderView::Stretch);
-  table_->setMinimumWidth(360);
+  // The number, its name and its state at least; the other columns scroll.
+  table_->setMinimumWidth(table_->columnWidth(HistoryTableModel::kNumberColumn) +
+                          table_->columnWidth(HistoryTableModel::kNameColumn) +
+                          table_->columnWidth(HistoryTableModel::kStateColumn) + 24);
 
   title_ = Heading(QString(), this);
   title_->setObjectName(QStringLiteral("ChosenTitle"));
   title_->setWordWrap(true);
   timeline_ = new HistoryTimeline(this);
   heatmapTitle_ = Heading(QString(), this);
+  heatmapTitle_->setWordWrap(true);
   heatmap_ = new HistoryHeatmap(this);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("Status"));
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path in it never widens the window past the screen nor takes
+  // the buttons' room; the tooltip has it whole.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* reload = new QPushButton(QStringLiteral("刷新"), this);
   reload->setObjectName(QStringLiteral("Reload"));
@@ -105,19 +120,43 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   openFolder->setObjectName(QStringLiteral("OpenFolder"));
   openFolder->setToolTip(QStringLiteral("在文件管理器中打开历史记录所在的文件夹"));
 
-  auto* details = new QVBoxLayout;
+  // The charts' column: the charts never narrower than they can be read,
+  // and the column scrolls where the window is smaller than they are.
+  auto* charts = new QWidget;
+  charts->setObjectName(QStringLiteral("Charts"));
+  auto* details = new QVBoxLayout(charts);
   details->addWidget(title_);
-  details->addWidget(new QLabel(QStringLiteral("最近%1天（横轴为0至24时，绿色为在线）").arg(kTimelineDays), this));
+  auto* timelineTitle =
+      new QLabel(QStringLiteral("最近%1天（横轴为0至24时，绿色为在线）").arg(kTimelineDays), charts);
+  timelineTitle->setWordWrap(true);
+  details->addWidget(timelineTitle);
   details->addWidget(timeline_);
   details->addSpacing(8);
   details->addWidget(heatmapTitle_);
   details->addWidget(heatmap_);
+  details->addWidget(new HistoryLegend(charts));
   details->addStretch(1);
+  chartsArea_ = new QScrollArea(this);
+  chartsArea_->setObjectName(QStringLiteral("ChartsArea"));
+  chartsArea_->setFrameShape(QFrame::NoFrame);
+  chartsArea_->setWidgetResizable(true);
+  chartsArea_->setWidget(charts);
+  // Room for the charts and a scroll bar beside them: every hour of the day
+  // in sight without scrolling sideways.
+  chartsArea_->setMinimumWidth(charts->minimumSizeHint().width() +
+                               chartsArea_->verticalScrollBar()->sizeHint().width());
 
-  auto* panes = new QHBoxLayout;
+  // The user moves the border between the table and the charts; neither
+  // can be pushed out of sight.
+  auto* panes = new QSplitter(Qt::Horizontal, this);
+  panes->setObjectName(QStringLiteral("Panes"));
+  panes->addWidget(table_);
+  panes->addWidget(chartsArea_);
+  panes->setChildrenCollapsible(false);
   // The table's six columns and the charts each take half.
-  panes->addWidget(table_, 1);
-  panes->addLayout(details, 1);
+  panes->setStretchFactor(0, 1);
+  panes->setStretchFactor(1, 1);
+  panes->setSizes({1, 1});
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(status_, 1);
@@ -127,8 +166,10 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   buttons->addWidget(exportEvents);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(panes, 1);
+  layout->addWidget(panes, 1);
   layout->addLayout(buttons);
+  // As large as the view would like to be; once shown, no larger than the
+  // screen.
   resize(1160, 640);
 
   connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
@@ -158,6 +199,44 @@ long long HistoryView::Now() const {
 
 void HistoryView::Reload() { loader_->Request(Now()); }
 
+void HistoryView::Follow(const WatchActivity& activity) {
+  model_->SetListed(activity.Listed());
+  connect(&activity, &WatchActivity::ScanSettled, this, [this](const ScanOutcome& outcome) {
+    model_->SetListed(outcome.listed);
+    // The history files have their new lines once a scan has settled.
+    if (isVisible()) Reload();
+  });
+}
+
+void HistoryView::ShowStatus(const QString& text) {
+  status_->setText(text);
+  status_->setToolTip(text);
+}
+
+void HistoryView::showEvent(QShowEvent* event) {
+  FitIntoScreen();
+  QWidget::showEvent(event);
+}
+
+void HistoryView::FitIntoScreen() {
+  // The frame is known once the window has one; until then the window
+  // manager keeps a new window's frame on the screen as it places it.
+  if (screen() == nullptr) return;  // no screen at all: nothing to fit
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QRect room = screen()->availableGeometry().marginsRemoved(frame);
+  QRect wanted = geometry();
+  wanted.setSize(wanted.size().boundedTo(room.size()));
+  if (testAttribute(Qt::WA_Moved)) {
+    wanted.moveRight(std::min(wanted.right(), room.right()));
+    wanted.moveBottom(std::min(wanted.bottom(), room.bottom()));
+    wanted.moveLeft(std::max(wanted.left(), room.left()));
+    wanted.moveTop(std::max(wanted.top(), room.top()));
+    setGeometry(wanted);
+  } else {
+    resize(wanted.size());
+  }
+}
+
 void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
   const QString chosen = ChosenNumber();
   snapshot_ = std::move(snapshot);
@@ -168,7 +247,7 @@ void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
   if (toChoose_) {
     const QString wanted = *std::exchange(toChoose_, std::nullopt);
     if (!ChooseNumber(wanted)) {
-      status_->setText(QStringLiteral("%1 还没有历史记录").arg(wanted));
+      ShowStatus(QStringLiteral("%1 还没有历史记录").arg(wanted));
       if (!ChooseNumber(chosen) && model_->rowCount() > 0) table_->selectRow(0);
     }
   } else if (!ChooseNumber(chosen) && model_->rowCount() > 0) {
@@ -229,11 +308,11 @@ void HistoryView::ShowChosen() {
   }
   title_->setText(title);
   setWindowTitle(QStringLiteral("历史记录 - %1").arg(QString::fromUtf8(history.number)));
-  timeline_->SetDays(Timeline(sessions, now, kTimelineDays));
+  timeline_->SetDays(Timeline(sessions, RecordedSince(history.log.events), now, kTimelineDays));
 
   const long long firstSeen = history.log.events.front().epochSeconds;
   const long long from = std::max(firstSeen, now - kHeatmapWeeks * 7 * kSecondsPerDay);
-  heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起；白色从不在线，绿色越深在线越多，灰色没有记录）")
+  heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起，绿色越深在线越多）")
                              .arg(MinuteText(from).left(10)));
   heatmap_->SetGrid(WeekHourOnline(sessions, from, now));
 }
@@ -315,11 +394,11 @@ bool HistoryView::Export(const QString& path, const std::string& csv) {
     }
   }
   if (!failure.isEmpty()) {
-    status_->setText(QString());
+    ShowStatus(QString());
     MessageBox::ShowError(QStringLiteral("无法导出到 %1：%2").arg(QDir::toNativeSeparators(path), failure));
     return false;
   }
-  status_->setText(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+  ShowStatus(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
   return true;
 }
 

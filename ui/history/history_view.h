@@ -16,6 +16,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QShowEvent;
 class QTableView;
 
 namespace umbra::ui {
@@ -25,6 +27,7 @@ class HistoryTableModel;
 class HistoryTimeline;
 class NamesStore;
 class Preferences;
+class WatchActivity;
 
 class HistoryView : public QWidget {
   Q_OBJECT
@@ -54,6 +57,12 @@ class HistoryView : public QWidget {
   // column; none until set. `names` outlives the view.
   void SetNames(NamesStore* names);
 
+  // The session's scans: a number a settled scan of this run listed shows
+  // that scan's state, every other one what its history file last recorded,
+  // as before any scan; after each settled scan a shown view reads the
+  // folder again. `activity` outlives the view.
+  void Follow(const WatchActivity& activity);
+
   // Brings the window to the front, and up to date with the number chosen
   // once the folder has been read, when it has a history file.
   void Present(const QString& number = {});
@@ -61,6 +70,9 @@ class HistoryView : public QWidget {
  signals:
   // A load of the folder is shown.
   void Loaded();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  public:
   // Days in the timeline.
@@ -76,6 +88,10 @@ class HistoryView : public QWidget {
   bool Export(const QString& path, const std::string& csv);
   std::string NameOf(const std::string& numberUtf8) const;
   long long Now() const;
+  void ShowStatus(const QString& text);
+  // Shrinks the window to the screen's work area where it is larger, and
+  // moves a window placed before back onto it.
+  void FitIntoScreen();
 
   QString folder_;
   Preferences* preferences_;
@@ -91,6 +107,7 @@ class HistoryView : public QWidget {
   HistoryTimeline* timeline_;
   QLabel* heatmapTitle_;
   HistoryHeatmap* heatmap_;
+  QScrollArea* chartsArea_;
   QLabel* status_;
   QPushButton* exportSessions_;
   QPushButton* exportEvents_;

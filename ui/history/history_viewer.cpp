@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/desktop/window_placement.h"
 #include "ui/form/gbk_text.h"
 
 namespace umbra::ui {
@@ -67,13 +68,18 @@ HistoryViewer::HistoryViewer(QString path)
   Reload();
 }
 
-HistoryViewer* HistoryViewer::Show(const QString& path) {
+HistoryViewer* HistoryViewer::Show(const QString& path, const QRect& besideFrame) {
   HistoryViewer* viewer = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* open = qobject_cast<HistoryViewer*>(window);
     if (open != nullptr && open->Path() == path) viewer = open;
   }
-  if (viewer == nullptr) viewer = new HistoryViewer(path);
+  if (viewer == nullptr) {
+    viewer = new HistoryViewer(path);
+    // Beside the main window, so both can be read at once. Only when it
+    // opens: a viewer the user has moved stays where it was put.
+    if (!besideFrame.isEmpty()) PlaceBesideOnScreen(*viewer, besideFrame);
+  }
   viewer->show();
   viewer->raise();
   viewer->activateWindow();

@@ -5,9 +5,11 @@
 // caption, and new lines as the watch appends them, read alone. A file that
 // does not exist shows as an empty page until it does, as Notepad would; a
 // file that shrinks or is replaced is read again; a long file shows its last
-// 4 MB, with a note that earlier lines exist.
+// 4 MB, with a note that earlier lines exist. It opens beside the main
+// window, in a fixed-width face so that the times line up.
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -23,8 +25,11 @@ class HistoryViewer : public QWidget {
   explicit HistoryViewer(QString path);
 
   // Shows the viewer of that file, the one already open if there is one,
-  // and brings it to the front.
-  static HistoryViewer* Show(const QString& path);
+  // and brings it to the front. A new viewer opens beside the window framed
+  // by `besideFrame` (its outer frame on the screen; an empty rectangle
+  // leaves the place to the window system); one already open stays where
+  // the user has put it.
+  static HistoryViewer* Show(const QString& path, const QRect& besideFrame);
 
   const QString& Path() const { return path_; }
   QString Text() const;

@@ -43,10 +43,6 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
 
   connect(&form1, &TForm1::HistoryViewWanted, this,
           [this](const QByteArray& number) { ShowHistory(&number); });
-  // The history files have their new lines once a scan has settled.
-  connect(&activity, &WatchActivity::ScanSettled, this, [this] {
-    if (history_ != nullptr && history_->isVisible()) history_->Reload();
-  });
 }
 
 DesktopCompanions::~DesktopCompanions() = default;
@@ -65,6 +61,7 @@ void DesktopCompanions::ShowHistory(const QByteArray* numberGbk) {
   if (history_ == nullptr) {
     history_ = std::make_unique<HistoryView>(QStringLiteral("."), &preferences_);
     history_->SetNames(&names_);
+    history_->Follow(windows_.Session().Activity());
   }
   QString number;
   if (numberGbk != nullptr) {

@@ -32,21 +32,31 @@ void WatchActivity::ListCleared(WatchList list) {
   if (list == WatchList::Online) {
     online_ = 0;
     firstOnline_.clear();
+    // The numbers to come are about those of the last scan: room for them
+    // at once rather than growing the set step by step.
+    listed_.online.clear();
+    listed_.online.reserve(settledListed_.online.size());
     // The lists are emptied as the scan's changes are made, right after its
     // reply and history lines: the tooltip's time of the scan, to the second
     // or so.
     listedAt_ = FromGbk(DateTimeText(LocalNow()));
   } else if (list == WatchList::Offline) {
     offline_ = 0;
+    listed_.offline.clear();
+    listed_.offline.reserve(settledListed_.offline.size());
   }
   ScanPartSeen();
 }
 
 void WatchActivity::NumberListed(WatchList list, std::string_view number) {
-  if (list == WatchList::Online && ++online_ <= kFirstOnlineNamed) {
-    firstOnline_.push_back(QByteArray(number.data(), static_cast<qsizetype>(number.size())));
+  const QByteArray bytes(number.data(), static_cast<qsizetype>(number.size()));
+  if (list == WatchList::Online) {
+    if (++online_ <= kFirstOnlineNamed) firstOnline_.push_back(bytes);
+    listed_.online.insert(bytes);
+  } else if (list == WatchList::Offline) {
+    ++offline_;
+    listed_.offline.insert(bytes);
   }
-  if (list == WatchList::Offline) ++offline_;
   ScanPartSeen();
 }
 
@@ -86,6 +96,8 @@ void WatchActivity::Settle() {
   outcome.offline = offline_;
   outcome.listedAt = listedAt_;
   outcome.firstOnline = firstOnline_;
+  settledListed_ = listed_;
+  outcome.listed = settledListed_;
   outcome.failures = std::exchange(failures_, {});
   failedInThisScan_ = false;
   error_.clear();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <string_view>
 
+#include "ui/session/listed_numbers.h"
 #include "watch/watch_ports.h"
 
 namespace umbra::ui {
@@ -43,6 +44,8 @@ struct ScanOutcome {
   QString listedAt;  // the date-time text of that reply; empty before any
   // The first few numbers of the online list (GBK bytes), in its order.
   QList<QByteArray> firstOnline;
+  // Every number of the two lists.
+  ListedNumbers listed;
   // Each kind of failure the scan met, once, in the order first met.
   QList<ScanFailure> failures;
 };
@@ -64,6 +67,9 @@ class WatchActivity : public QObject {
 
   int OnlineCount() const { return online_; }
   int OfflineCount() const { return offline_; }
+  // The lists as the last settled scan left them; empty before any. A scan
+  // under way does not count until it has settled.
+  const ListedNumbers& Listed() const { return settledListed_; }
 
  signals:
   void ChangeSeen(const umbra::ui::WatchChange& change);
@@ -79,6 +85,10 @@ class WatchActivity : public QObject {
   int online_ = 0;
   int offline_ = 0;
   QList<QByteArray> firstOnline_;
+  // The lists as the scan under way fills them, and as the last settled one
+  // left them.
+  ListedNumbers listed_;
+  ListedNumbers settledListed_;
   QString listedAt_;
   bool partsSeen_ = false;
   bool failedInThisScan_ = false;
