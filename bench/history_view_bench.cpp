@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTableView>
 #include <QTimer>
@@ -241,12 +240,3 @@ BENCHMARK(BM_ChosenNumbersChartsDrawn)->UseManualTime()->Unit(benchmark::kMillis
 
 }  // namespace
 }  // namespace umbra
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
