@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -34,6 +35,31 @@ bool Drain(int& fd, std::string& into) {
   return false;
 }
 
+// The caller's environment with the system's messages in English: the tests
+// compare the programs' error lines, which carry texts such as strerror's,
+// whatever language the person running the tests reads. Every other part of
+// the locale stays the caller's; LC_ALL, which would outrank LC_MESSAGES,
+// is handed on as LANG.
+std::vector<std::string> EnvironmentWithEnglishMessages() {
+  std::vector<std::string> variables;
+  std::string all;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry(*variable);
+    if (entry.starts_with("LC_ALL=")) {
+      all = entry.substr(7);
+      continue;
+    }
+    if (entry.starts_with("LC_MESSAGES=")) continue;
+    variables.emplace_back(entry);
+  }
+  if (!all.empty()) {
+    std::erase_if(variables, [](const std::string& entry) { return entry.starts_with("LANG="); });
+    variables.push_back("LANG=" + all);
+  }
+  variables.emplace_back("LC_MESSAGES=C");
+  return variables;
+}
+
 }  // namespace
 
 SpawnedProgram::SpawnedProgram(const std::vector<std::string>& argv) {
@@ -47,7 +73,11 @@ SpawnedProgram::SpawnedProgram(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+  std::vector<std::string> environment = EnvironmentWithEnglishMessages();
+  std::vector<char*> variables;
+  for (std::string& variable : environment) variables.push_back(variable.data());
+  variables.push_back(nullptr);
+  const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), variables.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -138,7 +138,13 @@ class HistoryViewerTest : public QObject {
     QCOMPARE(viewer->frameGeometry().topLeft(), QPoint(mainFrame.x() + mainFrame.width(), mainFrame.y()));
     const auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("HistoryText"));
     QVERIFY(text != nullptr);
-    QVERIFY(QFontInfo(text->font()).fixedPitch());
+    // The times line up when every character a time is written with takes
+    // the same room. (A Chinese desktop's fixed-width face gives its
+    // ideographs double room, so Qt does not call it fixed-pitch.)
+    const QFontMetrics metrics(text->font());
+    for (const QChar c : QStringLiteral("1234567890/: -AMP")) {
+      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char('0')));
+    }
 
     viewer->move(300, 200);
     QTRY_COMPARE(viewer->pos(), QPoint(300, 200));
