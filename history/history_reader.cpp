@@ -71,6 +71,7 @@ class LocalDayClock {
  private:
   struct Day {
     int year, month, day;
+    long long civilDay;  // days since the epoch's date
     long long midnight;
     int utcOffsetSeconds;
     bool uniform;  // 24 hours of one offset, from 00:00:00
@@ -79,7 +80,7 @@ class LocalDayClock {
 
   void Learn(const LocalDateTime& at) {
     if (LearnFromTheOffset(at)) return;
-    Day day{at.year, at.month, at.day, 0, 0, false, 0};
+    Day day{at.year, at.month, at.day, DaysFromCivil(at.year, at.month, at.day), 0, 0, false, 0};
     // Lines come in order, mostly: the day after the last one (in the same
     // month) starts where that one ended, and the system's calendar, which
     // looks at the zone's file on every question, is asked one question less.
@@ -97,25 +98,30 @@ class LocalDayClock {
   }
 
   // Most days keep the offset of the day before: midnight is then the date
-  // counted in seconds less that offset, which two questions of the other
-  // direction confirm. Turning a local time into a moment (mktime) looks at
-  // the zone's file on the disk every time; this does not, and a day that is
-  // not confirmed is asked the long way.
+  // counted in seconds less that offset, which questions of the other
+  // direction confirm: what its first and its last second are, at that
+  // offset. Turning a local time into a moment (mktime) looks at the zone's
+  // file on the disk every time; this does not, and a day that is not
+  // confirmed is asked the long way. Each question costs more than reading
+  // a line (thousands of instructions in a zone whose rules follow its last
+  // change, as China's do), and consecutive days share one: a day that
+  // follows a confirmed day starts a second after that day's last second,
+  // at the offset it was confirmed to have there. Like the two questions of
+  // one day, this takes the offset to change at most once between two
+  // questions, as every zone's rules do.
   bool LearnFromTheOffset(const LocalDateTime& at) {
-    const long long civilMidnight = DaysFromCivil(at.year, at.month, at.day) * 24 * 3600;
+    const long long civilDay = DaysFromCivil(at.year, at.month, at.day);
+    const long long civilMidnight = civilDay * 24 * 3600;
     const int offset = day_ ? day_->utcOffsetSeconds : LocalAtEpochSeconds(civilMidnight).utcOffsetSeconds;
     const long long midnight = civilMidnight - offset;
-    const LocalDateTime first = LocalAtEpochSeconds(midnight);
-    const LocalDateTime last = LocalAtEpochSeconds(midnight + 24 * 3600 - 1);
-    const auto onTheDay = [&at](const LocalDateTime& t) {
-      return t.year == at.year && t.month == at.month && t.day == at.day;
+    const auto confirms = [&at, offset](const LocalDateTime& t, int hour, int minute, int second) {
+      return t.year == at.year && t.month == at.month && t.day == at.day && t.hour == hour &&
+             t.minute == minute && t.second == second && t.utcOffsetSeconds == offset;
     };
-    if (!onTheDay(first) || !onTheDay(last) || first.hour != 0 || first.minute != 0 || first.second != 0 ||
-        last.hour != 23 || last.minute != 59 || last.second != 59 || first.utcOffsetSeconds != offset ||
-        last.utcOffsetSeconds != offset) {
-      return false;
-    }
-    day_ = Day{at.year, at.month, at.day, midnight, offset, true, midnight + 24 * 3600};
+    const bool followsConfirmedDay = day_ && day_->uniform && day_->civilDay + 1 == civilDay;
+    if (!followsConfirmedDay && !confirms(LocalAtEpochSeconds(midnight), 0, 0, 0)) return false;
+    if (!confirms(LocalAtEpochSeconds(midnight + 24 * 3600 - 1), 23, 59, 59)) return false;
+    day_ = Day{at.year, at.month, at.day, civilDay, midnight, offset, true, midnight + 24 * 3600};
     return true;
   }
 

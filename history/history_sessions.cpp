@@ -1,8 +1,5 @@
 #include "history/history_sessions.h"
 
-#include <algorithm>
-#include <utility>
-
 namespace umbra {
 
 std::optional<long long> OnlineSession::Seconds() const {
@@ -10,29 +7,40 @@ std::optional<long long> OnlineSession::Seconds() const {
   return *end - start;
 }
 
-std::optional<OnlineSession> SessionBuilder::Take(const HistoryEvent& event) {
-  // Called for every line of a file: the session it ends is made where it
-  // is returned, not copied on the way.
+const OnlineSession* SessionBuilder::Take(const HistoryEvent& event) {
   if (event.StartsSession()) {
-    if (!open_) open_.emplace(OnlineSession{event.epochSeconds, std::nullopt, event.at, std::nullopt});
-    return std::nullopt;
+    if (!open_) {
+      open_ = true;
+      session_.start = event.epochSeconds;
+      session_.startAt = event.at;
+      session_.end.reset();
+      session_.endAt.reset();
+    }
+    return nullptr;
   }
-  if (!open_) return std::nullopt;
-  std::optional<OnlineSession> ended = open_;
-  open_.reset();
-  OnlineSession& session = *ended;
-  session.end = std::max(event.epochSeconds, session.start);
-  session.endAt = event.epochSeconds < session.start ? session.startAt : event.at;
-  return ended;
+  if (!open_) return nullptr;
+  open_ = false;
+  if (event.epochSeconds < session_.start) {
+    session_.end = session_.start;
+    session_.endAt = session_.startAt;
+  } else {
+    session_.end = event.epochSeconds;
+    session_.endAt = event.at;
+  }
+  return &session_;
 }
 
-std::optional<OnlineSession> SessionBuilder::Finish() { return std::exchange(open_, std::nullopt); }
+std::optional<OnlineSession> SessionBuilder::Finish() {
+  if (!open_) return std::nullopt;
+  open_ = false;
+  return session_;
+}
 
 std::vector<OnlineSession> OnlineSessions(const std::vector<HistoryEvent>& events) {
   std::vector<OnlineSession> sessions;
   SessionBuilder builder;
   for (const HistoryEvent& event : events) {
-    if (auto session = builder.Take(event)) sessions.push_back(*session);
+    if (const OnlineSession* session = builder.Take(event)) sessions.push_back(*session);
   }
   if (auto open = builder.Finish()) sessions.push_back(*open);
   return sessions;

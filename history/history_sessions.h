@@ -31,13 +31,17 @@ std::vector<OnlineSession> OnlineSessions(const std::vector<HistoryEvent>& event
 // nothing but the open session is held.
 class SessionBuilder {
  public:
-  // The session this change ends, if it ends one.
-  std::optional<OnlineSession> Take(const HistoryEvent& event);
+  // The session this change ends, if it ends one: held here until the next
+  // change is taken. Called for every line of a file, so the session is
+  // filled in where it is held rather than returned by value, whose copies
+  // cost more than reading the line.
+  const OnlineSession* Take(const HistoryEvent& event);
   // The session still open after the last change, if one is.
   std::optional<OnlineSession> Finish();
 
  private:
-  std::optional<OnlineSession> open_;
+  OnlineSession session_;  // the open one; once ended, the one Take gave
+  bool open_ = false;
 };
 
 enum class KnownState {

@@ -369,27 +369,57 @@ TEST(HistoryFileRead, SessionAcrossTheSpringForwardNightIsAnHourShorter) {
   EXPECT_EQ(sessions[0].endAt->utcOffsetSeconds, 7200);
 }
 
-// The reader carries a day's offset over to the next day; on the days
-// around a change of offset every line must still name its own moment.
+// The reader carries a day's offset over to the next day and asks about a
+// day that follows another only at its last second; on the days around a
+// change of offset every line must still name its own moment, in a zone
+// that changes in the small hours and in one that changes at midnight.
 TEST(HistoryFileRead, LinesAroundBothChangesOfOffsetNameTheirMoments) {
   if (!test::SummerTimeRulesAreRead()) GTEST_SKIP() << "the C runtime ignores the rule's summer-time dates";
-  test::ScopedTimeZone zone(test::kCentralEuropeanTime);
-  const std::vector<std::pair<std::string, long long>> lines = {
-      {"2026/3/28 12:00:00", 1774695600},   // UTC+1
-      {"2026/3/29 1:00:00", 1774742400},    // the night clocks go forward
-      {"2026/3/29 4:00:00", 1774749600},
-      {"2026/3/30 0:00:01", 1774821601},    // the first day wholly UTC+2
-      {"2026/3/30 12:00:00", 1774864800},
-      {"2026/10/24 12:00:00", 1792836000},  // UTC+2
-      {"2026/10/25 12:00:00", 1792926000},  // the day clocks go back
-      {"2026/10/26 0:30:00", 1792971000},   // UTC+1 again
+  struct Zone {
+    const char* rules;
+    std::vector<std::pair<std::string, long long>> lines;
   };
-  std::string file;
-  for (const auto& [text, moment] : lines) file += text + "-----\xC0\xEB\xCF\xDF\r\n";
-  const HistoryLog log = ReadHistoryText(file);
-  ASSERT_EQ(log.events.size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(log.events[i].epochSeconds, lines[i].second) << lines[i].first;
+  const std::vector<Zone> zones = {
+      {test::kCentralEuropeanTime,
+       {
+           {"2026/3/28 12:00:00", 1774695600},   // UTC+1
+           {"2026/3/29 1:00:00", 1774742400},    // the night clocks go forward
+           {"2026/3/29 4:00:00", 1774749600},
+           {"2026/3/30 0:00:01", 1774821601},    // the first day wholly UTC+2
+           {"2026/3/30 12:00:00", 1774864800},
+           {"2026/10/24 12:00:00", 1792836000},  // UTC+2
+           {"2026/10/25 12:00:00", 1792926000},  // the day clocks go back
+           {"2026/10/26 0:30:00", 1792971000},   // UTC+1 again
+       }},
+      // A day of UTC+2, and months later the day clocks go forward, which
+      // begins at UTC+1 and ends at UTC+2: its first moment is asked about.
+      {test::kCentralEuropeanTime,
+       {
+           {"2025/10/20 12:00:00", 1760954400},
+           {"2026/3/29 1:00:00", 1774742400},
+       }},
+      // UTC-3, and UTC-2 from the second Sunday of March, when 00:00 becomes
+      // 01:00, to the first Sunday of November, when 00:00 becomes 23:00 of
+      // the day before: the day after a day of one offset starts at another.
+      {"AAA3BBB,M3.2.0/0,M11.1.0/0",
+       {
+           {"2026/3/7 12:00:00", 1772895600},    // UTC-3
+           {"2026/3/8 12:00:00", 1772978400},    // UTC-2 from its first moment
+           {"2026/3/9 0:30:00", 1773023400},
+           {"2026/10/31 12:00:00", 1793455200},  // UTC-2, its last hour twice
+           {"2026/11/1 12:00:00", 1793545200},   // UTC-3
+           {"2026/11/2 0:30:00", 1793590200},
+       }},
+  };
+  for (const Zone& zone : zones) {
+    test::ScopedTimeZone scoped(zone.rules);
+    std::string file;
+    for (const auto& [text, moment] : zone.lines) file += text + "-----\xC0\xEB\xCF\xDF\r\n";
+    const HistoryLog log = ReadHistoryText(file);
+    ASSERT_EQ(log.events.size(), zone.lines.size()) << zone.rules;
+    for (std::size_t i = 0; i < zone.lines.size(); ++i) {
+      EXPECT_EQ(log.events[i].epochSeconds, zone.lines[i].second) << zone.rules << " " << zone.lines[i].first;
+    }
   }
 }
 

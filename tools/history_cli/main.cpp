@@ -82,7 +82,7 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
   umbra::HistoryLineStream stream(
       [&](const umbra::HistoryEvent& event) {
         if (line.listing == Listing::Sessions) {
-          if (const auto session = sessions.Take(event)) printSession(*session);
+          if (const umbra::OnlineSession* session = sessions.Take(event)) printSession(*session);
           return;
         }
         if (line.csv) {
