@@ -7,14 +7,8 @@ namespace {
 constexpr std::string_view kTargetHead = "/getonline?Type=1&";
 
 void AppendTarget(std::string& out, const StatusTable& table) {
-  std::size_t length = out.size() + kTargetHead.size();
-  for (const StatusRow& row : table) length += row.number.size() + 1;
-  out.reserve(length);
   out += kTargetHead;
-  for (const StatusRow& row : table) {
-    out += row.number;
-    out += ':';
-  }
+  table.AppendEachNumber(out, ':');
 }
 
 }  // namespace

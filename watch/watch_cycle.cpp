@@ -1,6 +1,5 @@
 #include "watch/watch_cycle.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -105,9 +104,8 @@ void WatchCycle::Scan() {
 
   // The numbers field rarely changes between ticks; while it holds what the
   // table was last brought into line with, the table and the address stand.
-  if (numbers != numbersTaken_) {
-    TakeNumberTexts(numbers);
-    numbersTaken_ = std::move(numbers);
+  if (numbers != statusTable_.NumbersText()) {
+    statusTable_.TakeNumbers(std::move(numbers));
     queryUrl_.clear();
   }
 
@@ -122,12 +120,12 @@ void WatchCycle::Scan() {
     view_.ClearList(WatchList::Offline);
     // Entry i answers for row i. Entries beyond the watched numbers answer
     // for nobody: they are not even cut out of the body.
-    StatusRow* row = statusTable_.data();
+    std::size_t row = 0;
     ForEachStateCode(body_, statusTable_.size(), [&](std::string_view stateCode) {
-      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, row->number);
-      if (!SameBytes(stateCode, row->stateCode)) {
-        row->stateCode.assign(stateCode);
-        ReportChange(*row);
+      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, statusTable_.Number(row));
+      if (!SameBytes(stateCode, statusTable_.StateCode(row))) {
+        statusTable_.SetStateCode(row, stateCode);
+        ReportChange(statusTable_[row]);
       }
       ++row;
     });
@@ -173,33 +171,7 @@ void WatchCycle::ReportFailure(std::string_view message, EventLine::FailureKind 
   view_.AppendEvent(failure);
 }
 
-void WatchCycle::TakeNumberTexts(std::string_view numbers) {
-  PieceCursor pieces(numbers, ",");
-  std::size_t count = 0;
-  const auto take = [&](std::string_view piece, bool last) {
-    if (count == statusTable_.size()) {
-      // The table grows once, to this piece, the last one and one for each
-      // comma between: a doubling vector would hold up to twice the rows a
-      // long list needs. A comma that is the second byte of a character cuts
-      // nothing, so this may be a row or two more than the pieces, and the
-      // last resize below drops them; counting bytes costs a fraction of
-      // cutting the text twice.
-      const std::string_view rest = pieces.Rest();
-      const std::size_t more = last ? 1 : 2 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
-      statusTable_.reserve(count + more);
-      statusTable_.resize(count + more);
-    }
-    // Most scans see the numbers of the scan before: nothing to write then.
-    std::string& number = statusTable_[count++].number;
-    if (number != piece) number.assign(piece);
-  };
-  while (const std::optional<std::string_view> piece = pieces.NextBeforeDelimiter()) take(*piece, false);
-  take(pieces.Rest(), true);
-  // Surplus rows at the end go; the others keep their state codes.
-  statusTable_.resize(count);
-}
-
-void WatchCycle::ReportChange(const StatusRow& row) {
+void WatchCycle::ReportChange(StatusRow row) {
   // The list is chosen by "1", the wording by "0": a code that is neither
   // lands in the offline list but is worded as coming online.
   const std::string& event = row.stateCode == "0"
@@ -211,7 +183,8 @@ void WatchCycle::ReportChange(const StatusRow& row) {
   change.number = row.number;
   change.stateCode = row.stateCode;
   change.eventText = event;
-  const std::string text = DateTimeText(change.at) + texts::kLineSeparator + row.number + event;
+  std::string text = DateTimeText(change.at) + texts::kLineSeparator;
+  text.append(row.number).append(event);
   change.text = text;
   view_.AppendEvent(change);
   // The date-time text is taken anew for every line written. A file that
