@@ -43,52 +43,64 @@ struct HttpClient::Impl {
   std::string connectedHost;
   std::uint16_t connectedPort = 0;
   CookieStore cookies;
-  std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kReceiveBufferSize);
+  // Not zeroed: a read touches only the pages it fills, so a short reply,
+  // or none, costs no more than its bytes.
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReceiveBufferSize);
   // Kept from one request to the next: a query for many numbers is megabytes
   // each way, and building it afresh in fresh memory at every request costs
   // more than the exchange itself. A watch asks for the same address at every
   // scan: while neither it nor the cookies change, the request goes out as it
   // was built.
-  HttpUrl address;           // of the kept request; its raw target dropped once encoded
-  std::string target;        // the kept request's target, encoded
+  HttpUrl address;           // of the kept request, its target left out
   std::string base;          // what comes before the target in that request's url
-  bool targetVerbatim = false;  // that url ends with `target`, so base + target is the url
-  std::string request;
-  bool requestBuilt = false;
+  bool targetVerbatim = false;  // that url ends with Target(), so base + Target() is the url
+  // The kept request, which holds its encoded target right after
+  // kGetRequestStart: the target is read from there, not kept twice.
+  std::string request{kGetRequestStart};
+  std::size_t targetSize = 0;
+  bool requestBuilt = false;  // the request is finished behind its target
   std::string requestCookies;   // the Cookie value the kept request carries
   std::string bodyBuffer;
 
   std::string Get(std::string_view url);
+  std::string_view Target() const { return std::string_view(request).substr(kGetRequestStart.size(), targetSize); }
   // The limit of one wait: the client's own, or what is left of the whole
   // exchange's, whichever ends first.
   Deadline WaitLimit(const Deadline& whole) const { return Deadline(timeout).EarlierOf(whole); }
   void Connect(const HttpUrl& address, const Deadline& whole);
-  std::string Exchange(const std::string& request, const HttpUrl& address, const std::string& target,
+  std::string Exchange(const std::string& request, const HttpUrl& address, std::string_view target,
                        bool connectionWasKept, const Deadline& whole);
-  void TakeCookies(const ReplyHead& head, const HttpUrl& address, const std::string& target);
+  void TakeCookies(const ReplyHead& head, const HttpUrl& address, std::string_view target);
 };
 
 std::string HttpClient::Impl::Get(std::string_view url) {
   const Deadline whole(exchangeTimeout);
   if (canceller.Cancelled()) throw ExchangeCancelled();
   // base + target holds no NUL, so a url equal to it is read whole.
-  const bool sameUrl = targetVerbatim && url.size() == base.size() + target.size() &&
-                       url.substr(0, base.size()) == base && url.substr(base.size()) == target;
+  const bool sameUrl = targetVerbatim && url.size() == base.size() + targetSize &&
+                       url.substr(0, base.size()) == base && url.substr(base.size()) == Target();
   if (!sameUrl) {
     url = UpToNul(url);
     targetVerbatim = false;
     requestBuilt = false;
-    address = ParseHttpUrl(url);
-    EncodeRequestTarget(address.target, target);
-    std::string().swap(address.target);
+    TargetInUrl rawTarget;
+    address = ParseHttpUrl(url, rawTarget);
+    // Encoded straight into the request, with room for the lines after it
+    // that come without cookies.
+    request.assign(kGetRequestStart);
+    if (rawTarget.slashFirst) request += '/';
+    AppendEncodedRequestTarget(rawTarget.bytes, request, HostHeaderValue(address).size() + 160);
+    targetSize = request.size() - kGetRequestStart.size();
+    const std::string_view target = Target();
     targetVerbatim = url.size() >= target.size() && url.substr(url.size() - target.size()) == target;
     base.assign(url.substr(0, targetVerbatim ? url.size() - target.size() : 0));
   }
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  std::string cookieHeader = cookies.HeaderFor(address.host, target, now);
+  std::string cookieHeader = cookies.HeaderFor(address.host, Target(), now);
   if (!requestBuilt || cookieHeader != requestCookies) {
     requestBuilt = false;
-    BuildGetRequest(request, target, HostHeaderValue(address), cookieHeader);
+    request.resize(kGetRequestStart.size() + targetSize);
+    FinishGetRequest(request, HostHeaderValue(address), cookieHeader);
     requestCookies = std::move(cookieHeader);
     requestBuilt = true;
   }
@@ -97,10 +109,10 @@ std::string HttpClient::Impl::Get(std::string_view url) {
                     !connection.PeerClosedOrSpoke();
   if (!keep) Connect(address, whole);
   try {
-    return Exchange(request, address, target, keep, whole);
+    return Exchange(request, address, Target(), keep, whole);
   } catch (const DroppedBeforeReply&) {
     Connect(address, whole);
-    return Exchange(request, address, target, false, whole);
+    return Exchange(request, address, Target(), false, whole);
   }
 }
 
@@ -111,7 +123,7 @@ void HttpClient::Impl::Connect(const HttpUrl& address, const Deadline& whole) {
   connectedPort = address.port;
 }
 
-std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl& address, const std::string& target,
+std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl& address, std::string_view target,
                                        bool connectionWasKept, const Deadline& whole) {
   ReplyParser parser;
   parser.Body().swap(bodyBuffer);
@@ -177,7 +189,7 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl
   return std::move(parser.Body());
 }
 
-void HttpClient::Impl::TakeCookies(const ReplyHead& head, const HttpUrl& address, const std::string& target) {
+void HttpClient::Impl::TakeCookies(const ReplyHead& head, const HttpUrl& address, std::string_view target) {
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   for (const HeaderField& field : head.headers) cookies.Take(field.name, field.value, address.host, target, now);
 }

@@ -17,4 +17,11 @@ std::string BuildGetRequest(std::string_view encodedTarget, std::string_view hos
 void BuildGetRequest(std::string& request, std::string_view encodedTarget, std::string_view hostHeader,
                      std::string_view cookieHeader);
 
+// The request line's start, "GET ", that the target follows.
+inline constexpr std::string_view kGetRequestStart = "GET ";
+// Appends everything after the target to `request`, which holds
+// kGetRequestStart and the target: a kept request whose cookies change is
+// finished anew behind the target it has.
+void FinishGetRequest(std::string& request, std::string_view hostHeader, std::string_view cookieHeader);
+
 }  // namespace umbra::net

@@ -42,6 +42,11 @@ std::string EncodeRequestTarget(std::string_view target) {
 }
 
 void EncodeRequestTarget(std::string_view target, std::string& out) {
+  out.clear();
+  AppendEncodedRequestTarget(target, out);
+}
+
+void AppendEncodedRequestTarget(std::string_view target, std::string& out, std::size_t roomAfter) {
   // Block by block: a plain block is taken whole, any other byte by byte.
   const char* const begin = target.data();
   const std::size_t size = target.size();
@@ -51,12 +56,14 @@ void EncodeRequestTarget(std::string_view target, std::string& out) {
     if (end - i == kBlock && BlockIsPlain(begin + i)) continue;
     for (std::size_t j = i; j < end; ++j) escaped += kAllowed[static_cast<unsigned char>(begin[j])] ? 0 : 1;
   }
+  const std::size_t start = out.size();
+  out.reserve(start + size + 2 * escaped + roomAfter);
   if (escaped == 0) {
-    out.assign(target);
+    out.append(target);
     return;
   }
-  out.resize(size + 2 * escaped);
-  char* dst = out.data();
+  out.resize(start + size + 2 * escaped);
+  char* dst = out.data() + start;
   for (std::size_t i = 0; i < size; i += kBlock) {
     const std::size_t end = std::min(i + kBlock, size);
     if (end - i == kBlock && BlockIsPlain(begin + i)) {

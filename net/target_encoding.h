@@ -2,6 +2,7 @@
 // The request target goes out in the request line, so bytes that could end
 // the line, split it or change its meaning are escaped.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ std::string EncodeRequestTarget(std::string_view target);
 // The same into `out`, replacing what it held: a caller that keeps `out`
 // encodes a long target without allocating again.
 void EncodeRequestTarget(std::string_view target, std::string& out);
+// The same appended to `out`, with room reserved for `roomAfter` more bytes,
+// so that what follows the target does not move it to fresh memory.
+void AppendEncodedRequestTarget(std::string_view target, std::string& out, std::size_t roomAfter = 0);
 
 }  // namespace umbra::net
