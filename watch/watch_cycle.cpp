@@ -56,7 +56,7 @@ EventLine::FailureKind FailureKindOf(const std::exception& error) {
 }  // namespace
 
 void WatchCycle::Start() {
-  if (view_.NumbersText().empty()) {
+  if (view_.NumbersTextIsEmpty()) {
     view_.ShowMessage(texts::EmptyNumbers());
     return;
   }
