@@ -1,6 +1,7 @@
 #include "net/http_client.h"
 
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "base/deadline.h"
@@ -46,29 +47,20 @@ struct HttpClient::Impl {
   // Not zeroed: a read touches only the pages it fills, so a short reply,
   // or none, costs no more than its bytes.
   std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReceiveBufferSize);
-  // Kept from one request to the next: a query for many numbers is megabytes
-  // each way, and building it afresh in fresh memory at every request costs
-  // more than the exchange itself. A watch asks for the same address at every
-  // scan: while neither it nor the cookies change, the request goes out as it
-  // was built.
-  HttpUrl address;           // of the kept request, its target left out
-  std::string base;          // what comes before the target in that request's url
-  bool targetVerbatim = false;  // that url ends with Target(), so base + Target() is the url
-  // The kept request, which holds its encoded target right after
-  // kGetRequestStart: the target is read from there, not kept twice.
-  std::string request{kGetRequestStart};
-  std::size_t targetSize = 0;
-  bool requestBuilt = false;  // the request is finished behind its target
-  std::string requestCookies;   // the Cookie value the kept request carries
+  // The target, when it has bytes to escape, and what follows it in the
+  // request. A query for many numbers is most of a megabyte: a target with
+  // nothing to escape, the usual one, goes out from the caller's address as
+  // it stands, the request's parts sent as one text, and is never copied.
+  std::string encodedTarget;
+  std::string requestTail;
   std::string bodyBuffer;
 
   std::string Get(std::string_view url);
-  std::string_view Target() const { return std::string_view(request).substr(kGetRequestStart.size(), targetSize); }
   // The limit of one wait: the client's own, or what is left of the whole
   // exchange's, whichever ends first.
   Deadline WaitLimit(const Deadline& whole) const { return Deadline(timeout).EarlierOf(whole); }
   void Connect(const HttpUrl& address, const Deadline& whole);
-  std::string Exchange(const std::string& request, const HttpUrl& address, std::string_view target,
+  std::string Exchange(std::span<const std::string_view> request, const HttpUrl& address, std::string_view target,
                        bool connectionWasKept, const Deadline& whole);
   void TakeCookies(const ReplyHead& head, const HttpUrl& address, std::string_view target);
 };
@@ -76,43 +68,29 @@ struct HttpClient::Impl {
 std::string HttpClient::Impl::Get(std::string_view url) {
   const Deadline whole(exchangeTimeout);
   if (canceller.Cancelled()) throw ExchangeCancelled();
-  // base + target holds no NUL, so a url equal to it is read whole.
-  const bool sameUrl = targetVerbatim && url.size() == base.size() + targetSize &&
-                       url.substr(0, base.size()) == base && url.substr(base.size()) == Target();
-  if (!sameUrl) {
-    url = UpToNul(url);
-    targetVerbatim = false;
-    requestBuilt = false;
-    TargetInUrl rawTarget;
-    address = ParseHttpUrl(url, rawTarget);
-    // Encoded straight into the request, with room for the lines after it
-    // that come without cookies.
-    request.assign(kGetRequestStart);
-    if (rawTarget.slashFirst) request += '/';
-    AppendEncodedRequestTarget(rawTarget.bytes, request, HostHeaderValue(address).size() + 160);
-    targetSize = request.size() - kGetRequestStart.size();
-    const std::string_view target = Target();
-    targetVerbatim = url.size() >= target.size() && url.substr(url.size() - target.size()) == target;
-    base.assign(url.substr(0, targetVerbatim ? url.size() - target.size() : 0));
+  url = UpToNul(url);
+  TargetInUrl rawTarget;
+  const HttpUrl address = ParseHttpUrl(url, rawTarget);
+  std::string_view target = rawTarget.bytes;
+  if (rawTarget.slashFirst || !NeedsNoEscapes(target)) {
+    encodedTarget.clear();
+    if (rawTarget.slashFirst) encodedTarget.push_back('/');
+    AppendEncodedRequestTarget(rawTarget.bytes, encodedTarget);
+    target = encodedTarget;
   }
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  std::string cookieHeader = cookies.HeaderFor(address.host, Target(), now);
-  if (!requestBuilt || cookieHeader != requestCookies) {
-    requestBuilt = false;
-    request.resize(kGetRequestStart.size() + targetSize);
-    FinishGetRequest(request, HostHeaderValue(address), cookieHeader);
-    requestCookies = std::move(cookieHeader);
-    requestBuilt = true;
-  }
+  requestTail.clear();
+  FinishGetRequest(requestTail, HostHeaderValue(address), cookies.HeaderFor(address.host, target, now));
+  const std::string_view request[] = {kGetRequestStart, target, requestTail};
 
   const bool keep = connection.IsOpen() && connectedHost == address.host && connectedPort == address.port &&
                     !connection.PeerClosedOrSpoke();
   if (!keep) Connect(address, whole);
   try {
-    return Exchange(request, address, Target(), keep, whole);
+    return Exchange(request, address, target, keep, whole);
   } catch (const DroppedBeforeReply&) {
     Connect(address, whole);
-    return Exchange(request, address, Target(), false, whole);
+    return Exchange(request, address, target, false, whole);
   }
 }
 
@@ -123,8 +101,8 @@ void HttpClient::Impl::Connect(const HttpUrl& address, const Deadline& whole) {
   connectedPort = address.port;
 }
 
-std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl& address, std::string_view target,
-                                       bool connectionWasKept, const Deadline& whole) {
+std::string HttpClient::Impl::Exchange(std::span<const std::string_view> request, const HttpUrl& address,
+                                       std::string_view target, bool connectionWasKept, const Deadline& whole) {
   ReplyParser parser;
   parser.Body().swap(bodyBuffer);
   parser.Body().clear();

@@ -31,9 +31,24 @@ bool BlockIsPlain(const char* block) {
   return outside == 0;
 }
 
+// How many bytes of the target have to be escaped.
+std::size_t EscapedCount(std::string_view target) {
+  const char* const begin = target.data();
+  const std::size_t size = target.size();
+  std::size_t escaped = 0;
+  for (std::size_t i = 0; i < size; i += kBlock) {
+    const std::size_t end = std::min(i + kBlock, size);
+    if (end - i == kBlock && BlockIsPlain(begin + i)) continue;
+    for (std::size_t j = i; j < end; ++j) escaped += kAllowed[static_cast<unsigned char>(begin[j])] ? 0 : 1;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 bool StandsInRequestTarget(unsigned char byte) { return kAllowed[byte]; }
+
+bool NeedsNoEscapes(std::string_view target) { return EscapedCount(target) == 0; }
 
 std::string EncodeRequestTarget(std::string_view target) {
   std::string out;
@@ -50,12 +65,7 @@ void AppendEncodedRequestTarget(std::string_view target, std::string& out, std::
   // Block by block: a plain block is taken whole, any other byte by byte.
   const char* const begin = target.data();
   const std::size_t size = target.size();
-  std::size_t escaped = 0;
-  for (std::size_t i = 0; i < size; i += kBlock) {
-    const std::size_t end = std::min(i + kBlock, size);
-    if (end - i == kBlock && BlockIsPlain(begin + i)) continue;
-    for (std::size_t j = i; j < end; ++j) escaped += kAllowed[static_cast<unsigned char>(begin[j])] ? 0 : 1;
-  }
+  const std::size_t escaped = EscapedCount(target);
   const std::size_t start = out.size();
   out.reserve(start + size + 2 * escaped + roomAfter);
   if (escaped == 0) {

@@ -12,6 +12,10 @@ namespace umbra::net {
 // " # % < > \ ^ ` { | }.
 bool StandsInRequestTarget(unsigned char byte);
 
+// Whether every byte of `target` stands as it is: the target then goes out
+// unchanged.
+bool NeedsNoEscapes(std::string_view target);
+
 // Percent-encodes (uppercase hex) every byte that cannot stand in a request
 // target; every other byte is kept. Linear in the length of `target`.
 std::string EncodeRequestTarget(std::string_view target);
