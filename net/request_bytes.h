@@ -19,9 +19,9 @@ void BuildGetRequest(std::string& request, std::string_view encodedTarget, std::
 
 // The request line's start, "GET ", that the target follows.
 inline constexpr std::string_view kGetRequestStart = "GET ";
-// Appends everything after the target to `request`, which holds
-// kGetRequestStart and the target: a kept request whose cookies change is
-// finished anew behind the target it has.
+// Everything after the target, appended to `request`: kGetRequestStart, the
+// target and this, one after the other, are the request's bytes, which the
+// client sends as three pieces rather than copy a long target into one text.
 void FinishGetRequest(std::string& request, std::string_view hostHeader, std::string_view cookieHeader);
 
 }  // namespace umbra::net

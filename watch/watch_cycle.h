@@ -63,7 +63,7 @@ class WatchCycle {
   std::string endpointBase_;
   StatusTable statusTable_;  // with the numbers field it was last brought into line with
   std::string queryUrl_;     // the presence query's address for those numbers
-  std::string body_;          // the last reply; its memory serves the next one
+  std::string body_;         // the last reply; its memory serves the next one
   unsigned char baselineDone_ = 0;
   bool lastScanFailed_ = false;
   HistoryWriter history_;
