@@ -44,13 +44,6 @@ namespace reply_detail {
 
 void ThrowEntryWithoutStateCode() { throw ListIndexError("List index out of bounds (1)"); }
 
-// Runs before different hits never overlap, so the counting stays linear.
-bool EndsAnOddLeadRun(const char* begin, const char* hit) {
-  const char* run = hit;
-  while (run != begin && IsLeadByte(static_cast<unsigned char>(run[-1]))) --run;
-  return (hit - run) % 2 != 0;
-}
-
 }  // namespace reply_detail
 
 }  // namespace umbra

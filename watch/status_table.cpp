@@ -2,43 +2,61 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <utility>
 
-#include "base/text.h"
+#include "base/gbk.h"
+#include "watch/byte_search.h"
 #include "watch/text_split.h"
 
 namespace umbra {
 
+namespace {
+
+// Hands `cut` the position of every "," that ends a piece, then returns
+// where the last piece ends: the pieces PieceCursor cuts, found sixteen bytes
+// at a time rather than one search per piece. A "," is never a lead byte, so
+// EndsAnOddLeadRun tells which hits are the second byte of a character.
+template <typename Cut>
+const char* CutAtCommas(std::string_view text, Cut&& cut) {
+  const char* const begin = text.data();
+  TwoByteScanner<> commas(begin, begin + text.size(), ',', ',');
+  for (;;) {
+    const char* const hit = commas.Next();
+    if (hit == commas.End()) return hit;
+    if (hit != begin && IsLeadByte(static_cast<unsigned char>(hit[-1])) &&
+        EndsAnOddLeadRun(begin, hit)) {
+      continue;
+    }
+    cut(hit);
+  }
+}
+
+}  // namespace
+
 void StatusTable::TakeNumbers(std::string numbers) {
   numbers_ = std::move(numbers);
-  const std::string_view text = UpToNul(numbers_);
+  const std::string_view text = numbers_;
   const bool wide = text.size() > std::numeric_limits<std::uint32_t>::max();
   ends_.clear();
   wideEnds_.clear();
-  // Reserved once, for the pieces and one for each comma between: grown by
-  // doubling, the rows would be copied over and over into fresh memory. A
-  // comma that is the second byte of a character cuts nothing, so this may
-  // be a row or two more than the pieces; counting bytes costs a fraction of
-  // cutting the text twice.
-  const std::size_t most = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
-  if (wide) {
-    wideEnds_.reserve(most);
-  } else {
-    ends_.reserve(most);
-  }
-  const auto take = [&](std::string_view piece) {
-    const std::size_t end = static_cast<std::size_t>(piece.data() - numbers_.data()) + piece.size();
+  // Counted first, so the rows are reserved once: grown by doubling, they
+  // would be copied over and over into fresh memory.
+  std::size_t count = 1;
+  CutAtCommas(text, [&count](const char*) { ++count; });
+  const auto take = [&](const char* end) {
+    const auto offset = static_cast<std::size_t>(end - text.data());
     if (wide) {
-      wideEnds_.push_back(end);
+      wideEnds_.push_back(offset);
     } else {
-      ends_.push_back(static_cast<std::uint32_t>(end));
+      ends_.push_back(static_cast<std::uint32_t>(offset));
     }
   };
-  PieceCursor pieces(text, ",");
-  while (const std::optional<std::string_view> piece = pieces.NextBeforeDelimiter()) take(*piece);
-  take(pieces.Rest());
-  const std::size_t count = wide ? wideEnds_.size() : ends_.size();
+  if (wide) {
+    wideEnds_.reserve(count);
+  } else {
+    ends_.reserve(count);
+  }
+  take(CutAtCommas(text, take));
   codes_.resize(count, kEmpty);
   std::erase_if(others_, [count](const auto& other) { return other.first >= count; });
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"EndsAtNul", std::string("1,2\0,3", 6)},
                       CutCase{"LeadByteLast", "1,\x81"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts of commas, lead bytes, NULs and digits in every mix, longer than a
+// block of the byte search, against the reference cutter.
+TEST(StatusTable, RowsAreTheReferencePiecesOfAnyText) {
+  std::mt19937 random(7);
+  const char alphabet[] = {',', ',', '\x81', '\xFE', '1', '2', '\0', '\x80', 'A'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string field(random() % 70, '\0');
+    for (char& c : field) c = alphabet[random() % sizeof alphabet];
+    StatusTable table;
+    table.TakeNumbers(field);
+    ASSERT_EQ(Numbers(table), AnalyzeStr(field, ",")) << ::testing::PrintToString(field);
+  }
+}
 
 TEST(StatusTable, ACodeStaysWithItsPositionWhenTheNumbersChange) {
   StatusTable table;
