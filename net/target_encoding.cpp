@@ -4,6 +4,10 @@
 #include <array>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace umbra::net {
 namespace {
 
@@ -18,11 +22,23 @@ constexpr std::array<bool, 256> kAllowed = MakeAllowedTable();
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // A presence query's target is a megabyte of digits and ":" for a long list,
-// so blocks of bytes from "&" to ";" (all of them allowed) are recognised
-// without a table look-up per byte; the fixed-length loop compiles to a few
-// vector instructions.
+// and every request looks it over, so blocks of bytes from "&" to ";" (all of
+// them allowed) are recognised without a table look-up per byte: with SSE2
+// sixteen bytes at a time, elsewhere in a fixed-length loop.
 constexpr std::size_t kBlock = 32;
 
+#if defined(__SSE2__)
+bool BlockIsPlain(const char* block) {
+  const __m128i first = _mm_set1_epi8('&');
+  const __m128i span = _mm_set1_epi8(';' - '&');
+  // A byte is plain when, less "&", it is at most the span, unsigned.
+  const auto plain = [&](const char* p) {
+    const __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first);
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+  };
+  return _mm_movemask_epi8(_mm_and_si128(plain(block), plain(block + 16))) == 0xFFFF;
+}
+#else
 bool BlockIsPlain(const char* block) {
   unsigned char outside = 0;
   for (std::size_t i = 0; i < kBlock; ++i) {
@@ -30,6 +46,7 @@ bool BlockIsPlain(const char* block) {
   }
   return outside == 0;
 }
+#endif
 
 // How many bytes of the target have to be escaped.
 std::size_t EscapedCount(std::string_view target) {
@@ -48,7 +65,16 @@ std::size_t EscapedCount(std::string_view target) {
 
 bool StandsInRequestTarget(unsigned char byte) { return kAllowed[byte]; }
 
-bool NeedsNoEscapes(std::string_view target) { return EscapedCount(target) == 0; }
+bool NeedsNoEscapes(std::string_view target) {
+  // Every request looks its target over: the plain blocks, nearly all of a
+  // long one, are taken two at a time, the first other one ends the look.
+  const char* p = target.data();
+  const char* const end = p + target.size();
+  while (end - p >= static_cast<std::ptrdiff_t>(2 * kBlock) && BlockIsPlain(p) && BlockIsPlain(p + kBlock)) {
+    p += 2 * kBlock;
+  }
+  return EscapedCount(std::string_view(p, static_cast<std::size_t>(end - p))) == 0;
+}
 
 std::string EncodeRequestTarget(std::string_view target) {
   std::string out;

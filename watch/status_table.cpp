@@ -61,23 +61,7 @@ void StatusTable::TakeNumbers(std::string numbers) {
   std::erase_if(others_, [count](const auto& other) { return other.first >= count; });
 }
 
-std::string_view StatusTable::Number(std::size_t row) const {
-  const std::size_t start = row == 0 ? 0 : End(row - 1) + 1;
-  return std::string_view(numbers_).substr(start, End(row) - start);
-}
-
-std::string_view StatusTable::StateCode(std::size_t row) const {
-  switch (codes_[row]) {
-    case kZero:
-      return "0";
-    case kOne:
-      return "1";
-    case kOther:
-      return others_.find(row)->second;
-    default:
-      return {};
-  }
-}
+std::string_view StatusTable::OtherCode(std::size_t row) const { return others_.find(row)->second; }
 
 void StatusTable::SetStateCode(std::size_t row, std::string_view code) {
   const Code kind = code.empty() ? kEmpty : code == "0" ? kZero : code == "1" ? kOne : kOther;

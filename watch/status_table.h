@@ -38,12 +38,75 @@ class StatusTable {
   std::size_t size() const { return codes_.size(); }
   bool empty() const { return codes_.empty(); }
 
-  // The views stay good until the table next changes.
-  std::string_view Number(std::size_t row) const;
-  std::string_view StateCode(std::size_t row) const;
+  // The views stay good until the table next changes. Inline: a scan asks
+  // for both for every row.
+  std::string_view Number(std::size_t row) const {
+    const std::size_t start = row == 0 ? 0 : End(row - 1) + 1;
+    return std::string_view(numbers_).substr(start, End(row) - start);
+  }
+  std::string_view StateCode(std::size_t row) const {
+    switch (codes_[row]) {
+      case kZero:
+        return "0";
+      case kOne:
+        return "1";
+      case kOther:
+        return OtherCode(row);
+      default:
+        return {};
+    }
+  }
   StatusRow operator[](std::size_t row) const { return StatusRow{Number(row), StateCode(row)}; }
 
   void SetStateCode(std::size_t row, std::string_view code);
+
+  // The rows in order, as a scan walks them next to the reply's entries.
+  // What it needs of the table it holds itself, so that the calls the scan
+  // makes between two rows do not make it look everything up again. The
+  // table must not change during the walk, but for SetStateCode.
+  class Walk {
+   public:
+    explicit Walk(const StatusTable& table)
+        : table_(table),
+          text_(table.numbers_.data()),
+          ends_(table.wideEnds_.empty() ? table.ends_.data() : nullptr),
+          wideEnds_(table.wideEnds_.data()),
+          codes_(table.codes_.data()) {}
+
+    // Moves to the next row and returns its number.
+    std::string_view NextNumber() {
+      row_ = next_++;
+      const std::size_t end = ends_ != nullptr ? ends_[row_] : wideEnds_[row_];
+      const std::string_view number(text_ + start_, end - start_);
+      start_ = end + 1;
+      return number;
+    }
+    // The row NextNumber moved to.
+    std::size_t Row() const { return row_; }
+    // Whether that row's state code is `code`.
+    bool CodeIs(std::string_view code) const {
+      switch (codes_[row_]) {
+        case kEmpty:
+          return code.empty();
+        case kZero:
+          return code.size() == 1 && code[0] == '0';
+        case kOne:
+          return code.size() == 1 && code[0] == '1';
+        default:
+          return table_.OtherCode(row_) == code;
+      }
+    }
+
+   private:
+    const StatusTable& table_;
+    const char* text_;
+    const std::uint32_t* ends_;  // null when the table takes the wide form
+    const std::size_t* wideEnds_;
+    const std::uint8_t* codes_;
+    std::size_t row_ = 0;
+    std::size_t next_ = 0;
+    std::size_t start_ = 0;
+  };
 
   // Appends every row's number to `out`, each followed by `after`.
   void AppendEachNumber(std::string& out, char after) const;
@@ -52,6 +115,7 @@ class StatusTable {
   enum Code : std::uint8_t { kEmpty, kZero, kOne, kOther };
 
   std::size_t End(std::size_t row) const { return wideEnds_.empty() ? ends_[row] : wideEnds_[row]; }
+  std::string_view OtherCode(std::size_t row) const;
 
   std::string numbers_;
   // Where each row's number ends in numbers_; the next one starts a byte

@@ -21,15 +21,6 @@ namespace {
 
 constexpr std::size_t kKeptBodySlack = 1 << 20;
 
-// State codes are a byte or two: compared here rather than through a call.
-bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 WatchCycle::WatchCycle(WatchView& view, RefreshTimer& timer, Clock& clock, net::HttpClient& http,
@@ -120,14 +111,13 @@ void WatchCycle::Scan() {
     view_.ClearList(WatchList::Offline);
     // Entry i answers for row i. Entries beyond the watched numbers answer
     // for nobody: they are not even cut out of the body.
-    std::size_t row = 0;
+    StatusTable::Walk rows(statusTable_);
     ForEachStateCode(body_, statusTable_.size(), [&](std::string_view stateCode) {
-      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, statusTable_.Number(row));
-      if (!SameBytes(stateCode, statusTable_.StateCode(row))) {
-        statusTable_.SetStateCode(row, stateCode);
-        ReportChange(statusTable_[row]);
+      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, rows.NextNumber());
+      if (!rows.CodeIs(stateCode)) {
+        statusTable_.SetStateCode(rows.Row(), stateCode);
+        ReportChange(statusTable_[rows.Row()]);
       }
-      ++row;
     });
     // A reply far larger than the usual ones leaves a buffer to match;
     // kept, it would hold that memory for the rest of the run.

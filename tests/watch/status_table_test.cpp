@@ -92,13 +92,31 @@ TEST(StatusTable, ACodeStaysWithItsPositionWhenTheNumbersChange) {
   EXPECT_EQ(table[2].stateCode, "");
 }
 
-TEST(StatusTable, EveryCodeReadsBackAsSet) {
+TEST(StatusTable, EveryCodeReadsBackAsSetAndAWalkComparesItByItsBytes) {
+  const std::vector<std::string> codes{"1", "0", "", "10", "01", " 1", "1\r\n", "x", "0", "\x81\x81", "1"};
   StatusTable table;
   table.TakeNumbers("1");
-  for (const std::string code : {"1", "0", "", "10", "01", " 1", "1\r\n", "x", "0", "\x81\x81", "1"}) {
+  for (const std::string& code : codes) {
     table.SetStateCode(0, code);
     EXPECT_EQ(table.StateCode(0), code);
     EXPECT_EQ(table[0].number, "1");
+    for (const std::string& other : codes) {
+      StatusTable::Walk walk(table);
+      walk.NextNumber();
+      EXPECT_EQ(walk.CodeIs(other), other == code) << "code " << code << ", other " << other;
+    }
+  }
+}
+
+TEST(StatusTable, AWalkGivesEveryRowsNumberInOrder) {
+  for (const std::string field : {"1,22,,333,\x81,4,", "5", ""}) {
+    StatusTable table;
+    table.TakeNumbers(field);
+    StatusTable::Walk walk(table);
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      EXPECT_EQ(walk.NextNumber(), table.Number(row));
+      EXPECT_EQ(walk.Row(), row);
+    }
   }
 }
 
