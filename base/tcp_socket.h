@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,6 +82,11 @@ class TcpSocket {
   // deadline. Every wait here and below also ends with SocketWaitCancelled
   // once the socket's canceller is cancelled.
   void SendAll(std::string_view bytes, const Deadline& deadline);
+  // The same for the pieces' bytes one after the other, as one text: each
+  // call hands the system all that is left of them, so a short piece never
+  // goes on its own and waits for the peer's acknowledgement before the
+  // next, and a long one is sent from where it stands, not copied first.
+  void SendAll(std::span<const std::string_view> pieces, const Deadline& deadline);
 
   // Waits until the deadline for bytes and reads as many as are there, up to
   // `capacity`. Returns 0 when the peer has closed the connection; throws

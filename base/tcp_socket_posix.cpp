@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -202,10 +205,28 @@ bool TcpSocket::PeerClosedOrSpoke() const {
 }
 
 void TcpSocket::SendAll(std::string_view bytes, const Deadline& deadline) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  SendAll(std::span<const std::string_view>(&bytes, 1), deadline);
+}
+
+void TcpSocket::SendAll(std::span<const std::string_view> pieces, const Deadline& deadline) {
+  std::vector<iovec> left;
+  left.reserve(pieces.size());
+  for (const std::string_view piece : pieces) {
+    if (!piece.empty()) left.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
+  }
+  std::size_t first = 0;  // the first piece not sent whole
+  while (first < left.size()) {
+    msghdr message{};
+    message.msg_iov = left.data() + first;
+    message.msg_iovlen = std::min<std::size_t>(left.size() - first, IOV_MAX);
+    const ssize_t sent = sendmsg(fd_, &message, MSG_NOSIGNAL);
     if (sent > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(sent));
+      auto taken = static_cast<std::size_t>(sent);
+      while (taken > 0 && taken >= left[first].iov_len) taken -= left[first++].iov_len;
+      if (taken > 0) {
+        left[first].iov_base = static_cast<char*>(left[first].iov_base) + taken;
+        left[first].iov_len -= taken;
+      }
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;

@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -248,19 +249,40 @@ bool TcpSocket::PeerClosedOrSpoke() const {
 }
 
 void TcpSocket::SendAll(std::string_view bytes, const Deadline& deadline) {
-  while (!bytes.empty()) {
-    const int chunk = bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
-    const int sent = send(AsSocket(fd_), bytes.data(), chunk, 0);
-    if (sent > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(sent));
+  SendAll(std::span<const std::string_view>(&bytes, 1), deadline);
+}
+
+void TcpSocket::SendAll(std::span<const std::string_view> pieces, const Deadline& deadline) {
+  // A buffer's length is 32 bits: a longer piece takes several.
+  constexpr std::size_t kLongest = INT_MAX;
+  std::vector<WSABUF> left;
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      const std::size_t length = std::min(piece.size(), kLongest);
+      left.push_back(WSABUF{static_cast<ULONG>(length), const_cast<char*>(piece.data())});
+      piece.remove_prefix(length);
+    }
+  }
+  std::size_t first = 0;  // the first buffer not sent whole
+  while (first < left.size()) {
+    DWORD sent = 0;
+    const auto count = static_cast<DWORD>(std::min<std::size_t>(left.size() - first, 1024));
+    if (WSASend(AsSocket(fd_), left.data() + first, count, &sent, 0, nullptr, nullptr) == 0) {
+      if (sent == 0) throw SocketError(kWsaConnectionReset);
+      std::size_t taken = sent;
+      while (taken > 0 && taken >= left[first].len) taken -= left[first++].len;
+      if (taken > 0) {
+        left[first].buf += taken;
+        left[first].len -= static_cast<ULONG>(taken);
+      }
       continue;
     }
     const int error = WSAGetLastError();
-    if (sent < 0 && error == WSAEWOULDBLOCK) {
+    if (error == WSAEWOULDBLOCK) {
       if (!WaitForSocket(AsSocket(fd_), FD_WRITE, deadline, canceller_)) throw SocketWaitTimedOut();
       continue;
     }
-    throw SocketError(sent == 0 ? kWsaConnectionReset : error);
+    throw SocketError(error);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "net/http_client.h"
 
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "base/deadline.h"
@@ -43,19 +44,15 @@ struct HttpClient::Impl {
   std::string connectedHost;
   std::uint16_t connectedPort = 0;
   CookieStore cookies;
-  std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kReceiveBufferSize);
-  // Kept from one request to the next: a query for many numbers is megabytes
-  // each way, and building it afresh in fresh memory at every request costs
-  // more than the exchange itself. A watch asks for the same address at every
-  // scan: while neither it nor the cookies change, the request goes out as it
-  // was built.
-  HttpUrl address;           // of the kept request; its raw target dropped once encoded
-  std::string target;        // the kept request's target, encoded
-  std::string base;          // what comes before the target in that request's url
-  bool targetVerbatim = false;  // that url ends with `target`, so base + target is the url
-  std::string request;
-  bool requestBuilt = false;
-  std::string requestCookies;   // the Cookie value the kept request carries
+  // Not zeroed: a read touches only the pages it fills, so a short reply,
+  // or none, costs no more than its bytes.
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReceiveBufferSize);
+  // The target, when it has bytes to escape, and what follows it in the
+  // request. A query for many numbers is most of a megabyte: a target with
+  // nothing to escape, the usual one, goes out from the caller's address as
+  // it stands, the request's parts sent as one text, and is never copied.
+  std::string encodedTarget;
+  std::string requestTail;
   std::string bodyBuffer;
 
   std::string Get(std::string_view url);
@@ -63,35 +60,28 @@ struct HttpClient::Impl {
   // exchange's, whichever ends first.
   Deadline WaitLimit(const Deadline& whole) const { return Deadline(timeout).EarlierOf(whole); }
   void Connect(const HttpUrl& address, const Deadline& whole);
-  std::string Exchange(const std::string& request, const HttpUrl& address, const std::string& target,
+  std::string Exchange(std::span<const std::string_view> request, const HttpUrl& address, std::string_view target,
                        bool connectionWasKept, const Deadline& whole);
-  void TakeCookies(const ReplyHead& head, const HttpUrl& address, const std::string& target);
+  void TakeCookies(const ReplyHead& head, const HttpUrl& address, std::string_view target);
 };
 
 std::string HttpClient::Impl::Get(std::string_view url) {
   const Deadline whole(exchangeTimeout);
   if (canceller.Cancelled()) throw ExchangeCancelled();
-  // base + target holds no NUL, so a url equal to it is read whole.
-  const bool sameUrl = targetVerbatim && url.size() == base.size() + target.size() &&
-                       url.substr(0, base.size()) == base && url.substr(base.size()) == target;
-  if (!sameUrl) {
-    url = UpToNul(url);
-    targetVerbatim = false;
-    requestBuilt = false;
-    address = ParseHttpUrl(url);
-    EncodeRequestTarget(address.target, target);
-    std::string().swap(address.target);
-    targetVerbatim = url.size() >= target.size() && url.substr(url.size() - target.size()) == target;
-    base.assign(url.substr(0, targetVerbatim ? url.size() - target.size() : 0));
+  url = UpToNul(url);
+  TargetInUrl rawTarget;
+  const HttpUrl address = ParseHttpUrl(url, rawTarget);
+  std::string_view target = rawTarget.bytes;
+  if (rawTarget.slashFirst || !NeedsNoEscapes(target)) {
+    encodedTarget.clear();
+    if (rawTarget.slashFirst) encodedTarget.push_back('/');
+    AppendEncodedRequestTarget(rawTarget.bytes, encodedTarget);
+    target = encodedTarget;
   }
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  std::string cookieHeader = cookies.HeaderFor(address.host, target, now);
-  if (!requestBuilt || cookieHeader != requestCookies) {
-    requestBuilt = false;
-    BuildGetRequest(request, target, HostHeaderValue(address), cookieHeader);
-    requestCookies = std::move(cookieHeader);
-    requestBuilt = true;
-  }
+  requestTail.clear();
+  FinishGetRequest(requestTail, HostHeaderValue(address), cookies.HeaderFor(address.host, target, now));
+  const std::string_view request[] = {kGetRequestStart, target, requestTail};
 
   const bool keep = connection.IsOpen() && connectedHost == address.host && connectedPort == address.port &&
                     !connection.PeerClosedOrSpoke();
@@ -111,8 +101,8 @@ void HttpClient::Impl::Connect(const HttpUrl& address, const Deadline& whole) {
   connectedPort = address.port;
 }
 
-std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl& address, const std::string& target,
-                                       bool connectionWasKept, const Deadline& whole) {
+std::string HttpClient::Impl::Exchange(std::span<const std::string_view> request, const HttpUrl& address,
+                                       std::string_view target, bool connectionWasKept, const Deadline& whole) {
   ReplyParser parser;
   parser.Body().swap(bodyBuffer);
   parser.Body().clear();
@@ -177,7 +167,7 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const HttpUrl
   return std::move(parser.Body());
 }
 
-void HttpClient::Impl::TakeCookies(const ReplyHead& head, const HttpUrl& address, const std::string& target) {
+void HttpClient::Impl::TakeCookies(const ReplyHead& head, const HttpUrl& address, std::string_view target) {
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   for (const HeaderField& field : head.headers) cookies.Take(field.name, field.value, address.host, target, now);
 }

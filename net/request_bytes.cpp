@@ -20,8 +20,13 @@ void BuildGetRequest(std::string& request, std::string_view encodedTarget, std::
                      std::string_view cookieHeader) {
   request.clear();
   request.reserve(encodedTarget.size() + hostHeader.size() + cookieHeader.size() + 160);
-  request += "GET ";
+  request += kGetRequestStart;
   request += encodedTarget;
+  FinishGetRequest(request, hostHeader, cookieHeader);
+}
+
+void FinishGetRequest(std::string& request, std::string_view hostHeader, std::string_view cookieHeader) {
+  request.reserve(request.size() + hostHeader.size() + cookieHeader.size() + 160);
   request += " HTTP/1.1\r\n";
   request += kFixedBeforeHost;
   request += hostHeader;

@@ -17,4 +17,11 @@ std::string BuildGetRequest(std::string_view encodedTarget, std::string_view hos
 void BuildGetRequest(std::string& request, std::string_view encodedTarget, std::string_view hostHeader,
                      std::string_view cookieHeader);
 
+// The request line's start, "GET ", that the target follows.
+inline constexpr std::string_view kGetRequestStart = "GET ";
+// Everything after the target, appended to `request`: kGetRequestStart, the
+// target and this, one after the other, are the request's bytes, which the
+// client sends as three pieces rather than copy a long target into one text.
+void FinishGetRequest(std::string& request, std::string_view hostHeader, std::string_view cookieHeader);
+
 }  // namespace umbra::net

@@ -17,8 +17,12 @@ void TcpConnection::Open(const std::string& host, std::uint16_t port, const Dead
 }
 
 void TcpConnection::SendAll(std::string_view bytes, const Deadline& deadline) {
+  SendAll(std::span<const std::string_view>(&bytes, 1), deadline);
+}
+
+void TcpConnection::SendAll(std::span<const std::string_view> pieces, const Deadline& deadline) {
   try {
-    socket_.SendAll(bytes, deadline);
+    socket_.SendAll(pieces, deadline);
   } catch (const os::SocketWaitCancelled&) {
     throw ExchangeCancelled();
   } catch (const os::SocketError& e) {

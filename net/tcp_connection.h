@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class TcpConnection {
   // Sends every byte. Throws SocketFailure; 10060 when the peer takes no
   // bytes until the deadline.
   void SendAll(std::string_view bytes, const Deadline& deadline);
+  // The same for the pieces' bytes one after the other, as one text.
+  void SendAll(std::span<const std::string_view> pieces, const Deadline& deadline);
 
   // Waits until the deadline for bytes and reads as many as are there, up to
   // `capacity`. Returns 0 when the peer has closed the connection. Throws

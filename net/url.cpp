@@ -33,6 +33,14 @@ std::uint16_t ParsePort(std::string_view text) {
 }  // namespace
 
 HttpUrl ParseHttpUrl(std::string_view url) {
+  TargetInUrl target;
+  HttpUrl result = ParseHttpUrl(url, target);
+  if (target.slashFirst) result.target = "/";
+  result.target.append(target.bytes);
+  return result;
+}
+
+HttpUrl ParseHttpUrl(std::string_view url, TargetInUrl& target) {
   if (!StartsWithIgnoringCase(url, kScheme)) throw HttpError(std::string(kUnknownProtocol));
   url.remove_prefix(kScheme.size());
 
@@ -42,10 +50,9 @@ HttpUrl ParseHttpUrl(std::string_view url) {
   std::string_view authority = url.substr(0, authorityEnd);
   HttpUrl result;
   if (authorityEnd == std::string_view::npos) {
-    result.target = "/";
+    target = TargetInUrl{url.substr(url.size()), true};
   } else {
-    result.target = url[authorityEnd] == '/' ? std::string(url.substr(authorityEnd))
-                                             : "/" + std::string(url.substr(authorityEnd));
+    target = TargetInUrl{url.substr(authorityEnd), url[authorityEnd] != '/'};
   }
 
   std::string_view portText;

@@ -17,6 +17,16 @@ struct HttpUrl {
 // Throws HttpError for another scheme, a bad port or an empty host.
 HttpUrl ParseHttpUrl(std::string_view url);
 
+// Where the target stands in the url: a query's target is most of a
+// megabyte, read from there rather than copied.
+struct TargetInUrl {
+  std::string_view bytes;  // a view into the url
+  bool slashFirst = false; // the target is "/" and then `bytes` ("http://host" or "http://host?x")
+};
+
+// ParseHttpUrl, the target left in the url: the result's target stays empty.
+HttpUrl ParseHttpUrl(std::string_view url, TargetInUrl& target);
+
 // The Host header's value: the host, and ":port" only when the port is not 80.
 std::string HostHeaderValue(const HttpUrl& url);
 

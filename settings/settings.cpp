@@ -1,5 +1,9 @@
 #include "settings/settings.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "base/files.h"
@@ -17,14 +21,24 @@ std::string ShownName(const std::string& path) {
 }  // namespace
 
 Settings LoadSettings(const std::string& path) {
-  const std::string text = ReadFileIfReadable(path).value_or(std::string());
-  // Cut into lines once for all three values; each value is copied once,
-  // into the settings.
-  const ProfileReader profile(text);
+  std::string text = ReadFileIfReadable(path).value_or(std::string());
+  // Cut into lines once for all three values. The numbers are most of the
+  // file: rather than copied into memory of their own, they are moved to the
+  // front of the file's text, which then becomes the value.
   Settings settings;
-  settings.numbers = profile.Read(kSection, kNumbersKey, "");
-  settings.refreshTime = profile.Read(kSection, kRefreshTimeKey, kDefaultRefreshTime);
-  settings.endpoint = profile.Read(kSection, kEndpointKey, "");
+  std::optional<std::string_view> numbers;
+  {
+    const ProfileReader profile(text);
+    settings.refreshTime = profile.Read(kSection, kRefreshTimeKey, kDefaultRefreshTime);
+    settings.endpoint = profile.Read(kSection, kEndpointKey, "");
+    numbers = profile.Find(kSection, kNumbersKey);
+  }
+  if (numbers && !numbers->empty()) {
+    const std::size_t start = static_cast<std::size_t>(numbers->data() - text.data());
+    text.erase(start + numbers->size());
+    text.erase(0, start);
+    settings.numbers = std::move(text);
+  }
   return settings;
 }
 

@@ -16,6 +16,7 @@ class ForwardingWatchView : public WatchView {
 
   std::string NumbersText() override { return target_.NumbersText(); }
   std::string RefreshText() override { return target_.RefreshText(); }
+  bool NumbersTextIsEmpty() override { return target_.NumbersTextIsEmpty(); }
   void ClearList(WatchList list) override { target_.ClearList(list); }
   void AppendAndSelect(WatchList list, std::string_view line) override { target_.AppendAndSelect(list, line); }
   void AppendEvent(const EventLine& line) override { target_.AppendEvent(line); }

@@ -7,14 +7,8 @@ namespace {
 constexpr std::string_view kTargetHead = "/getonline?Type=1&";
 
 void AppendTarget(std::string& out, const StatusTable& table) {
-  std::size_t length = out.size() + kTargetHead.size();
-  for (const StatusRow& row : table) length += row.number.size() + 1;
-  out.reserve(length);
   out += kTargetHead;
-  for (const StatusRow& row : table) {
-    out += row.number;
-    out += ':';
-  }
+  table.AppendEachNumber(out, ':');
 }
 
 }  // namespace
@@ -49,13 +43,6 @@ std::string_view EntryStateCode(std::string_view entry) {
 namespace reply_detail {
 
 void ThrowEntryWithoutStateCode() { throw ListIndexError("List index out of bounds (1)"); }
-
-// Runs before different hits never overlap, so the counting stays linear.
-bool EndsAnOddLeadRun(const char* begin, const char* hit) {
-  const char* run = hit;
-  while (run != begin && IsLeadByte(static_cast<unsigned char>(run[-1]))) --run;
-  return (hit - run) % 2 != 0;
-}
 
 }  // namespace reply_detail
 

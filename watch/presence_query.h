@@ -53,25 +53,21 @@ namespace reply_detail {
 
 [[noreturn]] void ThrowEntryWithoutStateCode();
 
-// Every piece of the body that AnalyzeStr would cut (an entry, a key, a code)
-// starts right after a ";" or "=", bytes that are never lead bytes, or at the
-// body's start. So the run of lead bytes that AnalyzeStr counts from a
-// piece's start is the run right before the hit, and one rule serves both
-// delimiters.
-bool EndsAnOddLeadRun(const char* begin, const char* hit);
-
 }  // namespace reply_detail
 
 template <typename Take>
 std::size_t ForEachStateCode(std::string_view body, std::size_t limit, Take&& take) {
   const char* const begin = body.data();
+  // Every piece of the body that AnalyzeStr would cut (an entry, a key, a
+  // code) starts right after a ";" or "=", never a lead byte, or at the
+  // body's start: EndsAnOddLeadRun serves both delimiters.
   TwoByteScanner<> delimiters(begin, begin + body.size(), ';', '=');
   // The next ";" or "=" that is not the second byte of a character.
   const auto nextCut = [&]() -> const char* {
     for (;;) {
       const char* const hit = delimiters.Next();
       if (hit == delimiters.End() || hit == begin || !IsLeadByte(static_cast<unsigned char>(hit[-1])) ||
-          !reply_detail::EndsAnOddLeadRun(begin, hit)) {
+          !EndsAnOddLeadRun(begin, hit)) {
         return hit;
       }
     }

@@ -48,6 +48,7 @@ class RecordedView final : public WatchView, public RefreshTimer {
   // WatchView
   std::string NumbersText() override { return numbersText_; }
   std::string RefreshText() override { return refreshText_; }
+  bool NumbersTextIsEmpty() override { return numbersText_.empty(); }
   void ClearList(WatchList list) override;
   void AppendAndSelect(WatchList list, std::string_view line) override;
   void AppendEvent(const EventLine& line) override;

@@ -39,6 +39,12 @@ std::optional<std::string_view> PieceCursor::NextBeforeDelimiter() {
   return piece;
 }
 
+bool EndsAnOddLeadRun(const char* begin, const char* hit) {
+  const char* run = hit;
+  while (run != begin && IsLeadByte(static_cast<unsigned char>(run[-1]))) --run;
+  return (hit - run) % 2 != 0;
+}
+
 PieceList AnalyzeStr(std::string_view text, std::string_view delimiter) {
   PieceCursor cursor(text, delimiter);
   PieceList pieces;

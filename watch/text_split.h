@@ -40,6 +40,15 @@ class PieceCursor {
   std::size_t current_ = 0;
 };
 
+// Whether the byte at `hit` stands right behind an odd run of lead bytes
+// (counted back no further than `begin`), so that it is the second byte of a
+// character. When every piece of a text starts at its start or right after
+// a delimiter that is never a lead byte, this is the run PieceCursor counts
+// from the piece's start, and a delimiter found by a fast byte search cuts
+// exactly when this is false. Runs before different hits never overlap, so
+// counting them stays linear.
+bool EndsAnOddLeadRun(const char* begin, const char* hit);
+
 // Cuts `text` at every occurrence of `delimiter` (the pieces PieceCursor
 // walks, as a list). Empty pieces are kept; the result always holds at least
 // one piece; an empty delimiter gives the whole text. The program walks

@@ -1,6 +1,5 @@
 #include "watch/watch_cycle.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -21,15 +20,6 @@ namespace umbra {
 namespace {
 
 constexpr std::size_t kKeptBodySlack = 1 << 20;
-
-// State codes are a byte or two: compared here rather than through a call.
-bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -57,7 +47,7 @@ EventLine::FailureKind FailureKindOf(const std::exception& error) {
 }  // namespace
 
 void WatchCycle::Start() {
-  if (view_.NumbersText().empty()) {
+  if (view_.NumbersTextIsEmpty()) {
     view_.ShowMessage(texts::EmptyNumbers());
     return;
   }
@@ -105,9 +95,8 @@ void WatchCycle::Scan() {
 
   // The numbers field rarely changes between ticks; while it holds what the
   // table was last brought into line with, the table and the address stand.
-  if (numbers != numbersTaken_) {
-    TakeNumberTexts(numbers);
-    numbersTaken_ = std::move(numbers);
+  if (numbers != statusTable_.NumbersText()) {
+    statusTable_.TakeNumbers(std::move(numbers));
     queryUrl_.clear();
   }
 
@@ -122,14 +111,13 @@ void WatchCycle::Scan() {
     view_.ClearList(WatchList::Offline);
     // Entry i answers for row i. Entries beyond the watched numbers answer
     // for nobody: they are not even cut out of the body.
-    StatusRow* row = statusTable_.data();
+    StatusTable::Walk rows(statusTable_);
     ForEachStateCode(body_, statusTable_.size(), [&](std::string_view stateCode) {
-      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, row->number);
-      if (!SameBytes(stateCode, row->stateCode)) {
-        row->stateCode.assign(stateCode);
-        ReportChange(*row);
+      view_.AppendAndSelect(stateCode == "1" ? WatchList::Online : WatchList::Offline, rows.NextNumber());
+      if (!rows.CodeIs(stateCode)) {
+        statusTable_.SetStateCode(rows.Row(), stateCode);
+        ReportChange(statusTable_[rows.Row()]);
       }
-      ++row;
     });
     // A reply far larger than the usual ones leaves a buffer to match;
     // kept, it would hold that memory for the rest of the run.
@@ -173,33 +161,7 @@ void WatchCycle::ReportFailure(std::string_view message, EventLine::FailureKind 
   view_.AppendEvent(failure);
 }
 
-void WatchCycle::TakeNumberTexts(std::string_view numbers) {
-  PieceCursor pieces(numbers, ",");
-  std::size_t count = 0;
-  const auto take = [&](std::string_view piece, bool last) {
-    if (count == statusTable_.size()) {
-      // The table grows once, to this piece, the last one and one for each
-      // comma between: a doubling vector would hold up to twice the rows a
-      // long list needs. A comma that is the second byte of a character cuts
-      // nothing, so this may be a row or two more than the pieces, and the
-      // last resize below drops them; counting bytes costs a fraction of
-      // cutting the text twice.
-      const std::string_view rest = pieces.Rest();
-      const std::size_t more = last ? 1 : 2 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ','));
-      statusTable_.reserve(count + more);
-      statusTable_.resize(count + more);
-    }
-    // Most scans see the numbers of the scan before: nothing to write then.
-    std::string& number = statusTable_[count++].number;
-    if (number != piece) number.assign(piece);
-  };
-  while (const std::optional<std::string_view> piece = pieces.NextBeforeDelimiter()) take(*piece, false);
-  take(pieces.Rest(), true);
-  // Surplus rows at the end go; the others keep their state codes.
-  statusTable_.resize(count);
-}
-
-void WatchCycle::ReportChange(const StatusRow& row) {
+void WatchCycle::ReportChange(StatusRow row) {
   // The list is chosen by "1", the wording by "0": a code that is neither
   // lands in the offline list but is worded as coming online.
   const std::string& event = row.stateCode == "0"
@@ -211,7 +173,8 @@ void WatchCycle::ReportChange(const StatusRow& row) {
   change.number = row.number;
   change.stateCode = row.stateCode;
   change.eventText = event;
-  const std::string text = DateTimeText(change.at) + texts::kLineSeparator + row.number + event;
+  std::string text = DateTimeText(change.at) + texts::kLineSeparator;
+  text.append(row.number).append(event);
   change.text = text;
   view_.AppendEvent(change);
   // The date-time text is taken anew for every line written. A file that

@@ -48,12 +48,8 @@ class WatchCycle {
   bool LastScanFailed() const { return lastScanFailed_; }
 
  private:
-  // Brings StatusTable into line with the numbers field cut at ",": row i
-  // gets the i-th number text and keeps its state code; new rows start empty,
-  // surplus rows go.
-  void TakeNumberTexts(std::string_view numbers);
   // The change line in the event log and the history line in the number's file.
-  void ReportChange(const StatusRow& row);
+  void ReportChange(StatusRow row);
   // A failure line in the event log; the scan counts as failed.
   void ReportFailure(std::string_view message, EventLine::FailureKind kind);
   void WriteKeptHistory();
@@ -65,10 +61,9 @@ class WatchCycle {
   Clock& clock_;
   net::HttpClient& http_;
   std::string endpointBase_;
-  StatusTable statusTable_;
-  std::string numbersTaken_;  // the numbers field the table was last brought into line with
-  std::string queryUrl_;      // the presence query's address for those numbers
-  std::string body_;          // the last reply; its memory serves the next one
+  StatusTable statusTable_;  // with the numbers field it was last brought into line with
+  std::string queryUrl_;     // the presence query's address for those numbers
+  std::string body_;         // the last reply; its memory serves the next one
   unsigned char baselineDone_ = 0;
   bool lastScanFailed_ = false;
   HistoryWriter history_;

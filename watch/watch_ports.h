@@ -47,6 +47,9 @@ class WatchView {
   // The numbers field and the refresh-time box, read anew at every use.
   virtual std::string NumbersText() = 0;
   virtual std::string RefreshText() = 0;
+  // Whether the numbers field is empty. A view that holds the text tells
+  // without handing over a copy of what may be megabytes.
+  virtual bool NumbersTextIsEmpty() { return NumbersText().empty(); }
   // Empties the online or the offline list; nothing ever empties the event
   // log.
   virtual void ClearList(WatchList list) = 0;

@@ -61,6 +61,43 @@ TEST_F(HttpClientWire, AddressEndsAtFirstNul) {
   EXPECT_EQ(server.Requests()[0].bytes, ExpectedRequest("/getonline?Type=1&1:", HostHeader()));
 }
 
+// One client, one address after another: a target that needs escapes goes
+// out from a buffer of the client's, one without from the address itself;
+// the buffer left from one request must not show in the next.
+TEST_F(HttpClientWire, EachTargetGoesOutAsItsOwnAddressSays) {
+  struct Case {
+    std::string path;
+    std::string target;
+  };
+  const std::vector<Case> cases{
+      {"/getonline?Type=1&1 2:3:", "/getonline?Type=1&1%202:3:"},
+      {"/getonline?Type=1&1:", "/getonline?Type=1&1:"},
+      {"?a b", "/?a%20b"},
+      {"?a", "/?a"},
+      {"", "/"},
+      {"/x\xD5\xC5", "/x%D5%C5"},
+      {"/getonline?Type=1&123456:88888:", "/getonline?Type=1&123456:88888:"},
+  };
+  server.ReplyOkToEveryRequest("");
+  for (const Case& c : cases) client.Get(server.Url(c.path));
+  ASSERT_EQ(server.RequestCount(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(server.Requests()[i].bytes, ExpectedRequest(cases[i].target, HostHeader())) << cases[i].path;
+  }
+}
+
+TEST_F(HttpClientWire, HundredThousandEscapedNumbersGoInOneRequest) {
+  std::string path = "/getonline?Type=1&";
+  std::string target = path;
+  for (int i = 0; i < 100000; ++i) {
+    path += "\xD5" + std::to_string(i) + ":";
+    target += "%D5" + std::to_string(i) + ":";
+  }
+  server.SetScript({ScriptedReply::Ok("1=1;")});
+  EXPECT_EQ(client.Get(server.Url(path)), "1=1;");
+  EXPECT_EQ(server.Requests()[0].bytes, ExpectedRequest(target, HostHeader()));
+}
+
 TEST_F(HttpClientWire, HundredThousandNumbersGoInOneRequest) {
   std::string target = "/getonline?Type=1&";
   std::string body;

@@ -61,6 +61,20 @@ TEST(TargetEncoding, FindsEveryByteToEscapeInALongTarget) {
   }
 }
 
+// The block test takes the bytes from "&" to ";" as they are; every other
+// byte, the ones just outside that span included, is looked at one by one.
+TEST(TargetEncoding, ALongTargetNeedsNoEscapesExactlyWhenNoByteDoes) {
+  const std::string digits(100, '7');
+  for (int b = 1; b < 256; ++b) {
+    for (std::size_t at : {0u, 15u, 16u, 17u, 31u, 32u, 47u, 99u}) {
+      std::string raw = digits;
+      raw[at] = static_cast<char>(b);
+      EXPECT_EQ(NeedsNoEscapes(raw), StandsInRequestTarget(static_cast<unsigned char>(b)))
+          << "byte " << b << " at " << at;
+    }
+  }
+}
+
 int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 
 // Every byte value: the result holds only bytes a request line can carry,

@@ -30,6 +30,11 @@ TEST_P(UrlTable, SplitsAddressIntoHostPortAndTarget) {
   EXPECT_EQ(url.port, c.port);
   EXPECT_EQ(url.target, c.target);
   EXPECT_EQ(HostHeaderValue(url), c.hostHeader);
+  // Left in place, the target is the same bytes, read from the url itself.
+  TargetInUrl inPlace;
+  EXPECT_EQ(ParseHttpUrl(c.url, inPlace).target, "");
+  EXPECT_EQ((inPlace.slashFirst ? "/" : "") + std::string(inPlace.bytes), c.target);
+  EXPECT_TRUE(inPlace.bytes.data() >= c.url.data() && inPlace.bytes.data() + inPlace.bytes.size() <= c.url.data() + c.url.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

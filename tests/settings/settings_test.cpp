@@ -141,6 +141,40 @@ TEST_F(SettingsFile, NumbersLongerThan2047BytesSurviveLoadAndSave) {
             kHeader + "\r\n" + kNumbers + "=" + numbers + "\r\n" + kRefresh + "=30\r\n");
 }
 
+// The numbers are cut out of the file's own text: whatever stands around
+// them, before or after, in the same line or in others, stays out, and the
+// other values are read before the text is cut.
+struct NumbersPlaceCase {
+  const char* name;
+  std::string file;
+  std::string numbers;
+};
+void PrintTo(const NumbersPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class NumbersPlaceTest : public ::testing::TestWithParam<NumbersPlaceCase> {
+ protected:
+  test::TempWorkingDir dir_;
+};
+
+TEST_P(NumbersPlaceTest, OnlyTheValueComesOut) {
+  WriteFileBytes("Config.ini", GetParam().file);
+  const Settings loaded = LoadSettings();
+  EXPECT_EQ(loaded.numbers, GetParam().numbers);
+  EXPECT_EQ(loaded.refreshTime, "60");
+  EXPECT_EQ(loaded.endpoint, "http://h:1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, NumbersPlaceTest,
+    ::testing::Values(
+        NumbersPlaceCase{"FirstKey", kHeader + "\r\n" + kNumbers + "=1,2\r\n" + kRefresh + "=60\r\n" + kEndpoint + "=http://h:1\r\n", "1,2"},
+        NumbersPlaceCase{"LastLineWithoutLineEnd", kHeader + "\n" + kRefresh + "=60\n" + kEndpoint + "=http://h:1\n" + kNumbers + "=1,2", "1,2"},
+        NumbersPlaceCase{"QuotedWithBlanks", kHeader + "\n" + kRefresh + "=60\n" + kNumbers + " = \"1, 2\" \n" + kEndpoint + "=http://h:1\n", "1, 2"},
+        NumbersPlaceCase{"EmptyValue", kHeader + "\n" + kNumbers + "=\n" + kRefresh + "=60\n" + kEndpoint + "=http://h:1\n", ""},
+        NumbersPlaceCase{"NoKey", kHeader + "\n" + kRefresh + "=60\n" + kEndpoint + "=http://h:1\n", ""},
+        NumbersPlaceCase{"GbkValueAfterAnotherSection", "[other]\n" + kNumbers + "=9\n" + kHeader + "\n" + kRefresh + "=60\n" + kEndpoint + "=http://h:1\n" + kNumbers + "=\xD5\xC5,1\n", "\xD5\xC5,1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class SettingsRoundTrip : public ::testing::TestWithParam<std::string> {
  protected:
   test::TempWorkingDir dir_;

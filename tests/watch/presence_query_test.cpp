@@ -10,8 +10,15 @@ namespace umbra {
 namespace {
 
 StatusTable Rows(std::initializer_list<const char*> numbers) {
+  std::string field;
+  bool first = true;
+  for (const char* n : numbers) {
+    if (!first) field += ',';
+    field += n;
+    first = false;
+  }
   StatusTable table;
-  for (const char* n : numbers) table.push_back({n, ""});
+  table.TakeNumbers(field);
   return table;
 }
 

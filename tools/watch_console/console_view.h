@@ -28,6 +28,7 @@ class ConsoleView final : public WatchView {
 
   std::string NumbersText() override { return numbers_; }
   std::string RefreshText() override { return refresh_; }
+  bool NumbersTextIsEmpty() override { return numbers_.empty(); }
   void ClearList(WatchList list) override;
   void AppendAndSelect(WatchList list, std::string_view line) override;
   void AppendEvent(const EventLine& line) override;
