@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/regional_format.h"
+#include "history/clock_words.h"
 #include "history/short_bytes.h"
 
 namespace umbra {
@@ -142,6 +143,8 @@ std::optional<LocalDateTime> ParseForm(std::string_view text, const Form& form) 
 
 // The longest time of the program's own forms: "23时59分59秒".
 constexpr std::size_t kLongestTime = 12;
+// The longest date text kept as words, with the longest time after it.
+static_assert(DateTimeTextReader::kLongestLineStart == 16 + kLongestTime);
 
 // One of a time's separators in kForms[kForm], compared where it lies, byte
 // by byte as constants, and passed.
@@ -177,7 +180,7 @@ inline int PassTwoDigits(const char*& at) {
 // Exists' for a time. A CR or LF is no digit and no separator, so a line
 // that ends sooner stops the walk. Where the time ends; nullptr for none.
 template <std::size_t kForm>
-const char* ReadClockInPlace(const char* at, LocalDateTime& dateTime) {
+const char* WalkClockInPlace(const char* at, LocalDateTime& dateTime) {
   const unsigned leading = DigitValue(at[0]);
   if (leading > 9) return nullptr;
   const unsigned next = DigitValue(at[1]);
@@ -194,6 +197,18 @@ const char* ReadClockInPlace(const char* at, LocalDateTime& dateTime) {
   dateTime.minute = minute;
   dateTime.second = second;
   return at;
+}
+
+// The time of a line read a word at a time where the program's own form
+// allows it, walked otherwise.
+template <std::size_t kForm>
+const char* ReadClockInPlace(const char* at, LocalDateTime& dateTime) {
+  static_assert(kForms[0].time == std::array<std::string_view, 3>{":", ":", ""} &&
+                kForms[1].time == kForms[0].time &&
+                kForms[2].time == std::array<std::string_view, 3>{kHour, kMinute, kSecond});
+  if (const char* end = ReadClockWords<kForm>(at, dateTime)) return end;
+  if constexpr (kForm == 2) return WalkClockInPlace<kForm>(at, dateTime);
+  return nullptr;
 }
 
 // What a strftime pattern's conversions have read so far.
@@ -347,7 +362,7 @@ const char* DateTimeTextReader::ReadInPlace(const char* at, const char* end, Loc
   const std::size_t size = day.wordsSize;
   if (size == 0 || static_cast<std::size_t>(end - at) < size + kLongestTime || WordAt(at) != day.head ||
       WordAt(at + size - 8) != day.tail) {
-    return ReadNewDayInPlace(kForm, at, end, dateTime);
+    return ReadNewDayInPlace<kForm>(at, end, dateTime);
   }
   dateTime = day.date;
   return ReadClockInPlace<kForm>(at + size, dateTime);
@@ -355,26 +370,23 @@ const char* DateTimeTextReader::ReadInPlace(const char* at, const char* end, Loc
 
 // A line of a new day: its date read as ParseForm reads it, and kept for
 // the lines after it.
-const char* DateTimeTextReader::ReadNewDayInPlace(std::size_t form, const char* at, const char* end,
-                                                  LocalDateTime& dateTime) {
+template <std::size_t kForm>
+const char* DateTimeTextReader::ReadNewDayInPlace(const char* at, const char* end, LocalDateTime& dateTime) {
   FormWalk walk(std::string_view(at, static_cast<std::size_t>(end - at)));
   LocalDateTime date;
-  if (!ReadDate(walk, kForms[form], date) || !walk.Literal(" ") || !Exists(date)) return nullptr;
+  if (!ReadDate(walk, kForms[kForm], date) || !walk.Literal(" ") || !Exists(date)) return nullptr;
   const char* const time = walk.At();
   if (static_cast<std::size_t>(end - time) < kLongestTime) return nullptr;
-  Remember(form, std::string_view(at, static_cast<std::size_t>(time - at)), date);
+  Remember(kForm, std::string_view(at, static_cast<std::size_t>(time - at)), date);
   dateTime = date;
-  switch (form) {
-    case 0: return ReadClockInPlace<0>(time, dateTime);
-    case 1: return ReadClockInPlace<1>(time, dateTime);
-    default: return ReadClockInPlace<2>(time, dateTime);
-  }
+  return ReadClockInPlace<kForm>(time, dateTime);
 }
 
 const char* DateTimeTextReader::ReadLineStart(const char* at, const char* end, LocalDateTime& dateTime) {
   // The byte after the year tells the forms apart: only the one it names
   // could read the text, as Read would.
-  static_assert(kForms[0].date[0] == "/" && kForms[1].date[0] == "-" && kForms[2].date[0] == kYear);
+  static_assert(kForms[0].date[0] == "/" && kForms[1].date[0] == "-" && kForms[2].date[0] == kYear &&
+                kYear[0] == '\xC4');  // as ReadLineOfKnownDay tells them apart
   if (end - at < 5) return nullptr;
   switch (at[4]) {
     case '/': return ReadInPlace<0>(at, end, dateTime);

@@ -11,6 +11,8 @@
 
 #include "base/local_time.h"
 #include "base/regional_format.h"
+#include "history/clock_words.h"
+#include "history/short_bytes.h"
 
 namespace umbra {
 
@@ -48,6 +50,24 @@ class DateTimeTextReader {
   // The program's own forms: "/", "-" and the Chinese units.
   static constexpr std::size_t kOwnForms = 3;
 
+  // How many bytes ReadLineOfKnownDay reads at most: the longest date with
+  // its blank, and the longest time.
+  static constexpr std::size_t kLongestLineStart = 16 + 12;
+
+  // ReadLineStart's answer for a line of the day this reader last read in
+  // the line's form, with kLongestLineStart bytes at `at`: most of a file's
+  // lines, read in a few steps where they are read (this is inline).
+  // nullptr for any other line; ReadLineStart reads those.
+  const char* ReadLineOfKnownDay(const char* at, LocalDateTime& dateTime) const {
+    // The byte after the year names the form, as in ReadLineStart.
+    switch (at[4]) {
+      case '/': return ReadKnownDayIn<0>(at, dateTime);
+      case '-': return ReadKnownDayIn<1>(at, dateTime);
+      case '\xC4': return ReadKnownDayIn<2>(at, dateTime);  // 年
+      default: return nullptr;
+    }
+  }
+
  private:
   // The last date read in each of the program's own forms: its text with
   // the blank after it, and the date. A text of 8 to 16 bytes, as they all
@@ -62,8 +82,21 @@ class DateTimeTextReader {
   };
   void Remember(std::size_t form, std::string_view text, const LocalDateTime& date);
   template <std::size_t kForm>
+  const char* ReadKnownDayIn(const char* at, LocalDateTime& dateTime) const {
+    static_assert(kForm < kOwnForms);
+    const Day& day = days_[kForm];
+    // A form with no day kept has a first word of zero, which no line's
+    // first word is: its fifth byte is the form's separator.
+    if (WordAt(at) != day.head || WordAt(at + day.wordsSize - 8) != day.tail) return nullptr;
+    dateTime.year = day.date.year;
+    dateTime.month = day.date.month;
+    dateTime.day = day.date.day;
+    return ReadClockWords<kForm>(at + day.wordsSize, dateTime);
+  }
+  template <std::size_t kForm>
   const char* ReadInPlace(const char* at, const char* end, LocalDateTime& dateTime);
-  const char* ReadNewDayInPlace(std::size_t form, const char* at, const char* end, LocalDateTime& dateTime);
+  template <std::size_t kForm>
+  const char* ReadNewDayInPlace(const char* at, const char* end, LocalDateTime& dateTime);
 
   std::array<Day, kOwnForms> days_;
   std::optional<std::optional<RegionalPatterns>> regional_;

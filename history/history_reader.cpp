@@ -1,5 +1,6 @@
 #include "history/history_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -56,7 +57,12 @@ class LocalDayClock {
  public:
   void Place(HistoryEvent& event) {
     const LocalDateTime& at = event.at;
-    if (!day_ || day_->year != at.year || day_->month != at.month || day_->day != at.day) Learn(at);
+    // The date as one number, compared at once on every line.
+    const long long dayKey = (static_cast<long long>(at.year) << 9) | (at.month << 5) | at.day;
+    if (dayKey != dayKey_) {
+      Learn(at);
+      dayKey_ = dayKey;
+    }
     if (day_->uniform) {
       event.epochSeconds = day_->midnight + at.hour * 3600LL + at.minute * 60LL + at.second;
       event.at.utcOffsetSeconds = day_->utcOffsetSeconds;
@@ -126,6 +132,7 @@ class LocalDayClock {
   }
 
   std::optional<Day> day_;
+  long long dayKey_ = -1;  // day_'s date, as Place compares it; -1 for none
 };
 
 // "-----" and an event text: how each history line ends.
@@ -215,6 +222,13 @@ const char* ReadLineInPlace(const char* at, const char* end, LineReader& reader,
   return lineEnd;
 }
 
+// The longest history line, with a CR LF after it.
+std::size_t LongestLineWithItsEnd() {
+  std::size_t longestEnding = 0;
+  for (const LineEnding& ending : LineEndings()) longestEnding = std::max(longestEnding, ending.bytes.size());
+  return DateTimeTextReader::kLongestLineStart + longestEnding + 2;
+}
+
 }  // namespace
 
 std::optional<HistoryEvent> ParseHistoryLine(std::string_view line) {
@@ -244,6 +258,43 @@ void HistoryLineStream::Line(std::string_view line) {
   } else {
     onSkipped_(lineNumber_);
   }
+}
+
+// Most of a file's lines, one after another in one loop: lines of the day
+// that the last line of their form named, with the room of a whole line
+// after them in the piece, so that no step tests the piece's length, and
+// with one event filled in for all of them. Gives where it stopped: the
+// end of the lines it read, at a line that is read as ReadLineInPlace reads
+// it, or the long way.
+std::size_t HistoryLineStream::ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size) {
+  static const std::size_t room = LongestLineWithItsEnd();
+  if (size - start < room) return start;
+  LineReader& reader = state_->reader;
+  const char* at = bytes + start;
+  const char* const last = bytes + size - room;  // the last line start with room after it
+  constexpr std::size_t kDashes = sizeof texts::kLineSeparator - 1;
+  HistoryEvent event;
+  while (at <= last) {
+    const char* const timeEnd = reader.dates.ReadLineOfKnownDay(at, event.at);
+    if (timeEnd == nullptr) break;
+    const LineEnding* const ending = reader.endings[timeEnd[kDashes]];
+    if (ending == nullptr || !BeginsWith(timeEnd, ending->bytes)) break;
+    const char* const lineEnd = timeEnd + ending->bytes.size();
+    const char* next;
+    if (*lineEnd == '\n') {
+      next = lineEnd + 1;
+    } else if (*lineEnd == '\r') {
+      next = lineEnd + (lineEnd[1] == '\n' ? 2 : 1);
+    } else {
+      break;
+    }
+    event.kind = ending->kind;
+    reader.clock.Place(event);
+    ++lineNumber_;
+    onEvent_(event);
+    at = next;
+  }
+  return static_cast<std::size_t>(at - bytes);
 }
 
 void HistoryLineStream::Take(std::string_view piece) {
@@ -280,6 +331,8 @@ void HistoryLineStream::Take(std::string_view piece) {
   std::size_t nextLf = 0;
   while (start < size) {
     if (partial_.empty() && !overlong_) {
+      start = ReadLinesWithRoom(bytes, start, size);
+      if (start == size) break;
       HistoryEvent event;
       if (const char* lineEnd = ReadLineInPlace(bytes + start, bytes + size, state_->reader, event)) {
         ++lineNumber_;

@@ -76,6 +76,7 @@ class HistoryLineStream {
  private:
   struct State;
   void Line(std::string_view line);
+  std::size_t ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size);
   std::function<void(const HistoryEvent&)> onEvent_;
   std::function<void(std::size_t)> onSkipped_;
   std::string partial_;       // the start of a line that a piece cut
