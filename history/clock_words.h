@@ -46,7 +46,9 @@ constexpr std::uint64_t PairValues(std::uint64_t digits) {
   return values * 10 + (values >> 8);
 }
 
-inline const char* Keep(int hour, int minute, int second, const char* end, LocalDateTime& dateTime) {
+// A time read, set in `dateTime` if it exists: `end`, where its text ends;
+// nullptr for a time no clock shows.
+inline const char* SetIfItExists(int hour, int minute, int second, const char* end, LocalDateTime& dateTime) {
   if (hour > 23 || minute > 59 || second > 59) return nullptr;
   dateTime.hour = hour;
   dateTime.minute = minute;
@@ -75,8 +77,8 @@ const char* ReadClockWords(const char* at, LocalDateTime& dateTime) {
     constexpr std::uint64_t kColons = Bytes("\0\0:\0\0:\0\0");
     if (!DigitsAndLiterals(word, kDigits, kColons)) return nullptr;
     const std::uint64_t pairs = PairValues(word);
-    return Keep(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 24 & 0xFF),
-                static_cast<int>(pairs >> 48 & 0xFF), at + (oneDigitHour ? 7 : 8), dateTime);
+    return SetIfItExists(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 24 & 0xFF),
+                         static_cast<int>(pairs >> 48 & 0xFF), at + (oneDigitHour ? 7 : 8), dateTime);
   } else {
     // Twelve bytes: a word, and half of the next.
     constexpr std::uint64_t kHoursMinutes = Bytes("\xFF\xFF\0\0\xFF\xFF\0\0");
@@ -90,8 +92,8 @@ const char* ReadClockWords(const char* at, LocalDateTime& dateTime) {
       return nullptr;
     }
     const std::uint64_t pairs = PairValues(first);
-    return Keep(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 32 & 0xFF),
-                static_cast<int>(PairValues(last) & 0xFF), at + 12, dateTime);
+    return SetIfItExists(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 32 & 0xFF),
+                         static_cast<int>(PairValues(last) & 0xFF), at + 12, dateTime);
   }
 }
 
