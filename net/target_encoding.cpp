@@ -67,7 +67,8 @@ bool StandsInRequestTarget(unsigned char byte) { return kAllowed[byte]; }
 
 bool NeedsNoEscapes(std::string_view target) {
   // Every request looks its target over: the plain blocks, nearly all of a
-  // long one, are taken two at a time, the first other one ends the look.
+  // long one, are passed two at a time; from the first other one on, the
+  // bytes that need escaping are counted.
   const char* p = target.data();
   const char* const end = p + target.size();
   while (end - p >= static_cast<std::ptrdiff_t>(2 * kBlock) && BlockIsPlain(p) && BlockIsPlain(p + kBlock)) {
