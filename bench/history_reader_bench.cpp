@@ -143,8 +143,10 @@ void StreamHistoryFileVsReadLoop(benchmark::State& state, const char* folder, bo
     SessionBuilder builder;
     std::size_t skipped = 0;
     HistoryLineStream stream(
-        [&](const HistoryEvent& event) {
-          if (builder.Take(event)) ++sessions;
+        [&](std::span<const HistoryEvent> events) {
+          for (const HistoryEvent& event : events) {
+            if (builder.Take(event)) ++sessions;
+          }
         },
         [&skipped](std::size_t) { ++skipped; });
     ReadFileInPieces("10001.txt", [&stream](std::string_view piece) {

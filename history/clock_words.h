@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/local_time.h"
+#include "history/keep_as_branch.h"
 #include "history/short_bytes.h"
 
 namespace umbra {
@@ -46,13 +47,24 @@ constexpr std::uint64_t PairValues(std::uint64_t digits) {
   return values * 10 + (values >> 8);
 }
 
-// A time read, set in `dateTime` if it exists: `end`, where its text ends;
-// nullptr for a time no clock shows.
-inline const char* SetIfItExists(int hour, int minute, int second, const char* end, LocalDateTime& dateTime) {
-  if (hour > 23 || minute > 59 || second > 59) return nullptr;
-  dateTime.hour = hour;
-  dateTime.minute = minute;
-  dateTime.second = second;
+// Whether every two-digit number of `pairs` (PairValues' answer) at a byte
+// that `places` marks with 0xFF is at most the highest a clock shows there,
+// `highest` holding that number at the same byte. All are compared at
+// once: a number (at most 99) plus 127 less its highest stays below 256,
+// so carries into no other byte, and reaches 128 just when the number is
+// past its highest.
+constexpr bool NoneAbove(std::uint64_t pairs, std::uint64_t places, std::uint64_t highest) {
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  const std::uint64_t slack = (0x7F7F7F7F7F7F7F7F & places) - highest;
+  return (((pairs & places) + slack) & kTopBits) == 0;
+}
+
+// Sets the time read in `dateTime`; gives `end`, where its text ends.
+inline const char* SetTime(std::uint64_t hour, std::uint64_t minute, std::uint64_t second, const char* end,
+                           LocalDateTime& dateTime) {
+  dateTime.hour = static_cast<int>(hour);
+  dateTime.minute = static_cast<int>(minute);
+  dateTime.second = static_cast<int>(second);
   return end;
 }
 
@@ -70,15 +82,20 @@ const char* ReadClockWords(const char* at, LocalDateTime& dateTime) {
   static_assert(kForm <= 2);
   if constexpr (kForm == 0 || kForm == 1) {
     // An hour of one digit is given a leading zero.
-    const bool oneDigitHour = at[1] == ':';
     std::uint64_t word = WordAt(at);
-    if (oneDigitHour) word = word << 8 | '0';
+    const char* end = at + 8;
+    if (at[1] == ':') {
+      KeepAsBranch();
+      word = word << 8 | '0';
+      end = at + 7;
+    }
     constexpr std::uint64_t kDigits = Bytes("\xFF\xFF\0\xFF\xFF\0\xFF\xFF");
     constexpr std::uint64_t kColons = Bytes("\0\0:\0\0:\0\0");
     if (!DigitsAndLiterals(word, kDigits, kColons)) return nullptr;
     const std::uint64_t pairs = PairValues(word);
-    return SetIfItExists(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 24 & 0xFF),
-                         static_cast<int>(pairs >> 48 & 0xFF), at + (oneDigitHour ? 7 : 8), dateTime);
+    // At most 23, 59 and 59.
+    if (!NoneAbove(pairs, Bytes("\xFF\0\0\xFF\0\0\xFF\0"), Bytes("\x17\0\0\x3B\0\0\x3B\0"))) return nullptr;
+    return SetTime(pairs & 0xFF, pairs >> 24 & 0xFF, pairs >> 48 & 0xFF, end, dateTime);
   } else {
     // Twelve bytes: a word, and half of the next.
     constexpr std::uint64_t kHoursMinutes = Bytes("\xFF\xFF\0\0\xFF\xFF\0\0");
@@ -91,9 +108,12 @@ const char* ReadClockWords(const char* at, LocalDateTime& dateTime) {
     if (!DigitsAndLiterals(first, kHoursMinutes, kUnits) || !DigitsAndLiterals(last, kSeconds, kSecondUnit)) {
       return nullptr;
     }
-    const std::uint64_t pairs = PairValues(first);
-    return SetIfItExists(static_cast<int>(pairs & 0xFF), static_cast<int>(pairs >> 32 & 0xFF),
-                         static_cast<int>(PairValues(last) & 0xFF), at + 12, dateTime);
+    // The seconds go to the bytes between the hour and the minute, which
+    // hold no number of their own.
+    const std::uint64_t pairs = (PairValues(first) & Bytes("\xFF\0\0\0\xFF\0\0\0")) | (PairValues(last) & 0xFF) << 16;
+    // At most 23, 59 and 59.
+    if (!NoneAbove(pairs, Bytes("\xFF\0\xFF\0\xFF\0\0\0"), Bytes("\x17\0\x3B\0\x3B\0\0\0"))) return nullptr;
+    return SetTime(pairs & 0xFF, pairs >> 32 & 0xFF, pairs >> 16 & 0xFF, at + 12, dateTime);
   }
 }
 

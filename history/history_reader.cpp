@@ -12,6 +12,7 @@
 #include "history/civil_days.h"
 #include "history/date_time_parse.h"
 #include "history/event_texts.h"
+#include "history/keep_as_branch.h"
 #include "history/short_bytes.h"
 
 namespace umbra {
@@ -152,24 +153,65 @@ const std::array<LineEnding, 4>& LineEndings() {
   return endings;
 }
 
-// The line ending whose event text starts with a byte, by that byte: the
-// four start with four different ones. Nothing for any other byte.
-class EndingByFirstByte {
+// A line ending ("-----" and an event text, 9 to 14 bytes) as its first
+// and its last eight bytes, to compare where it lies in two steps, with no
+// pointer to follow to its text.
+struct EndingWords {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::size_t size = 8;
+  HistoryEventKind kind = HistoryEventKind::CameOnline;
+
+  // Whether the bytes at `at`, `size` of them at least, are this ending.
+  bool IsAt(const char* at) const { return WordAt(at) == head && WordAt(at + size - 8) == tail; }
+};
+
+// The line endings, told apart by the first byte of their event text (the
+// one past "-----"): the four start with four different ones.
+class EndingsByFirstByte {
  public:
-  EndingByFirstByte() {
-    const std::size_t first = sizeof texts::kLineSeparator - 1;
-    for (const LineEnding& ending : LineEndings()) byByte_[static_cast<unsigned char>(ending.bytes[first])] = &ending;
+  static constexpr std::size_t kFirst = sizeof texts::kLineSeparator - 1;
+
+  EndingsByFirstByte() {
+    for (std::size_t i = 0; i < LineEndings().size(); ++i) {
+      const LineEnding& ending = LineEndings()[i];
+      firsts_[i] = ending.bytes[kFirst];
+      words_[i].head = WordAt(ending.bytes.data());
+      words_[i].tail = WordAt(ending.bytes.data() + ending.bytes.size() - 8);
+      words_[i].size = ending.bytes.size();
+      words_[i].kind = ending.kind;
+    }
   }
-  const LineEnding* operator[](char byte) const { return byByte_[static_cast<unsigned char>(byte)]; }
+
+  // The ending whose event text starts with `byte`; nullptr for none. Each
+  // is a branch of its own rather than a place in a table looked up by the
+  // byte: where the next line starts then depends on which ending the
+  // processor guesses, as it nearly always does right, rather than on
+  // loading the byte and then the ending's length, which every line would
+  // wait for. Written out one comparison after another, as a loop takes
+  // twice the steps.
+  template <std::size_t i = 0>
+  const EndingWords* Find(char byte) const {
+    if constexpr (i == std::tuple_size_v<decltype(firsts_)>) {
+      return nullptr;
+    } else {
+      if (byte == firsts_[i]) {
+        KeepAsBranch();
+        return &words_[i];
+      }
+      return Find<i + 1>(byte);
+    }
+  }
 
  private:
-  std::array<const LineEnding*, 256> byByte_{};
+  std::array<char, 4> firsts_{};
+  std::array<EndingWords, 4> words_{};
 };
 
 struct LineReader {
   DateTimeTextReader dates;
   LocalDayClock clock;
-  EndingByFirstByte endings;
+  EndingsByFirstByte endings;
 };
 
 std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader) {
@@ -208,14 +250,12 @@ const char* ReadLineInPlace(const char* at, const char* end, LineReader& reader,
   const char* const timeEnd = reader.dates.ReadLineStart(at, end, event.at);
   if (timeEnd == nullptr) return nullptr;
   // "-----", then an event text, then the line's end, in this piece.
-  constexpr std::size_t kDashes = sizeof texts::kLineSeparator - 1;
-  if (static_cast<std::size_t>(end - timeEnd) <= kDashes) return nullptr;
-  const LineEnding* const ending = reader.endings[timeEnd[kDashes]];
-  if (ending == nullptr || static_cast<std::size_t>(end - timeEnd) <= ending->bytes.size() ||
-      !BeginsWith(timeEnd, ending->bytes)) {
+  if (static_cast<std::size_t>(end - timeEnd) <= EndingsByFirstByte::kFirst) return nullptr;
+  const EndingWords* const ending = reader.endings.Find(timeEnd[EndingsByFirstByte::kFirst]);
+  if (ending == nullptr || static_cast<std::size_t>(end - timeEnd) <= ending->size || !ending->IsAt(timeEnd)) {
     return nullptr;
   }
-  const char* const lineEnd = timeEnd + ending->bytes.size();
+  const char* const lineEnd = timeEnd + ending->size;
   if (*lineEnd != '\r' && *lineEnd != '\n') return nullptr;
   event.kind = ending->kind;
   reader.clock.Place(event);
@@ -238,66 +278,117 @@ std::optional<HistoryEvent> ParseHistoryLine(std::string_view line) {
 
 struct HistoryLineStream::State {
   LineReader reader;
+  // The changes read and not yet handed on: few enough that they stay in
+  // the processor's nearest cache while the next are read.
+  static constexpr std::size_t kBatch = 128;
+  std::array<HistoryEvent, kBatch> batch;
+  std::size_t batched = 0;
 };
+
+HistoryLineStream::HistoryLineStream(std::function<void(std::span<const HistoryEvent> events)> onEvents,
+                                     std::function<void(std::size_t lineNumber)> onSkipped)
+    : onEvents_(std::move(onEvents)), onSkipped_(std::move(onSkipped)), state_(std::make_unique<State>()) {}
 
 HistoryLineStream::HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
                                      std::function<void(std::size_t lineNumber)> onSkipped)
-    : onEvent_(std::move(onEvent)), onSkipped_(std::move(onSkipped)), state_(std::make_unique<State>()) {}
+    : HistoryLineStream(
+          [onEvent = std::move(onEvent)](std::span<const HistoryEvent> events) {
+            for (const HistoryEvent& event : events) onEvent(event);
+          },
+          std::move(onSkipped)) {}
 
 HistoryLineStream::~HistoryLineStream() = default;
+
+// Where the next change read is written: the batch's next place, once the
+// batch, if full, has been handed on. It counts as read when `batched` is
+// raised past it.
+HistoryEvent& HistoryLineStream::NextEvent() {
+  if (state_->batched == State::kBatch) HandOnEvents();
+  return state_->batch[state_->batched];
+}
+
+void HistoryLineStream::HandOnEvents() {
+  const std::size_t count = std::exchange(state_->batched, 0);
+  if (count > 0) onEvents_(std::span<const HistoryEvent>(state_->batch.data(), count));
+}
+
+// The current line is no history line: the changes before it go first.
+void HistoryLineStream::Skip() {
+  HandOnEvents();
+  onSkipped_(lineNumber_);
+}
 
 void HistoryLineStream::Line(std::string_view line) {
   ++lineNumber_;
   if (overlong_) {
     overlong_ = false;
-    onSkipped_(lineNumber_);
+    Skip();
     return;
   }
   if (std::optional<HistoryEvent> event = ParseLine(line, state_->reader)) {
-    onEvent_(*event);
+    NextEvent() = *event;
+    ++state_->batched;
   } else {
-    onSkipped_(lineNumber_);
+    Skip();
   }
 }
 
 // Most of a file's lines, one after another in one loop: lines of the day
 // that the last line of their form named, with the room of a whole line
-// after them in the piece, so that no step tests the piece's length, and
-// with one event filled in for all of them. Gives where it stopped: the
-// end of the lines it read, at a line that is read as ReadLineInPlace reads
-// it, or the long way.
+// after them in the piece, so that no step tests the piece's length, each
+// change written into the batch where it is read. Gives where it stopped:
+// the end of the lines it read, at a line that is read as ReadLineInPlace
+// reads it, or the long way.
 std::size_t HistoryLineStream::ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size) {
   static const std::size_t room = LongestLineWithItsEnd();
   if (size - start < room) return start;
-  LineReader& reader = state_->reader;
+  State& state = *state_;
+  LineReader& reader = state.reader;
   const char* at = bytes + start;
   const char* const last = bytes + size - room;  // the last line start with room after it
-  constexpr std::size_t kDashes = sizeof texts::kLineSeparator - 1;
-  HistoryEvent event;
+  // Counted here and kept in the stream when the loop ends or hands on the
+  // batch, rather than in memory on every line.
+  std::size_t batched = state.batched;
+  std::size_t lines = 0;
   while (at <= last) {
+    if (batched == State::kBatch) {
+      lineNumber_ += std::exchange(lines, 0);
+      state.batched = batched;
+      HandOnEvents();
+      batched = 0;
+    }
+    HistoryEvent& event = state.batch[batched];
     const char* const timeEnd = reader.dates.ReadLineOfKnownDay(at, event.at);
     if (timeEnd == nullptr) break;
-    const LineEnding* const ending = reader.endings[timeEnd[kDashes]];
-    if (ending == nullptr || !BeginsWith(timeEnd, ending->bytes)) break;
-    const char* const lineEnd = timeEnd + ending->bytes.size();
+    const EndingWords* const ending = reader.endings.Find(timeEnd[EndingsByFirstByte::kFirst]);
+    if (ending == nullptr || !ending->IsAt(timeEnd)) break;
+    const char* const lineEnd = timeEnd + ending->size;
     const char* next;
-    if (*lineEnd == '\n') {
+    if (lineEnd[0] == '\r' && lineEnd[1] == '\n') {
+      KeepAsBranch();
+      next = lineEnd + 2;
+    } else if (lineEnd[0] == '\n' || lineEnd[0] == '\r') {
       next = lineEnd + 1;
-    } else if (*lineEnd == '\r') {
-      next = lineEnd + (lineEnd[1] == '\n' ? 2 : 1);
     } else {
       break;
     }
     event.kind = ending->kind;
     reader.clock.Place(event);
-    ++lineNumber_;
-    onEvent_(event);
+    ++lines;
+    ++batched;
     at = next;
   }
+  lineNumber_ += lines;
+  state.batched = batched;
   return static_cast<std::size_t>(at - bytes);
 }
 
 void HistoryLineStream::Take(std::string_view piece) {
+  TakeLines(piece);
+  HandOnEvents();
+}
+
+void HistoryLineStream::TakeLines(std::string_view piece) {
   const char* const bytes = piece.data();
   const std::size_t size = piece.size();
   if (size == 0) return;
@@ -333,10 +424,9 @@ void HistoryLineStream::Take(std::string_view piece) {
     if (partial_.empty() && !overlong_) {
       start = ReadLinesWithRoom(bytes, start, size);
       if (start == size) break;
-      HistoryEvent event;
-      if (const char* lineEnd = ReadLineInPlace(bytes + start, bytes + size, state_->reader, event)) {
+      if (const char* lineEnd = ReadLineInPlace(bytes + start, bytes + size, state_->reader, NextEvent())) {
         ++lineNumber_;
-        onEvent_(event);
+        ++state_->batched;
         start = nextLineAfter(static_cast<std::size_t>(lineEnd - bytes));
         continue;
       }
@@ -375,12 +465,16 @@ void HistoryLineStream::Finish() {
     partial_.clear();
   }
   afterCr_ = false;
+  HandOnEvents();
 }
 
 HistoryLog ReadHistoryText(std::string_view bytes) {
   HistoryLog log;
-  HistoryLineStream stream([&log](const HistoryEvent& event) { log.events.push_back(event); },
-                           [&log](std::size_t line) { log.skippedLines.push_back(line); });
+  HistoryLineStream stream(
+      [&log](std::span<const HistoryEvent> events) {
+        log.events.insert(log.events.end(), events.begin(), events.end());
+      },
+      [&log](std::size_t line) { log.skippedLines.push_back(line); });
   stream.Take(bytes);
   stream.Finish();
   return log;
@@ -388,8 +482,11 @@ HistoryLog ReadHistoryText(std::string_view bytes) {
 
 HistoryLog ReadHistoryLog(const std::string& path) {
   HistoryLog log;
-  HistoryLineStream stream([&log](const HistoryEvent& event) { log.events.push_back(event); },
-                           [&log](std::size_t line) { log.skippedLines.push_back(line); });
+  HistoryLineStream stream(
+      [&log](std::span<const HistoryEvent> events) {
+        log.events.insert(log.events.end(), events.begin(), events.end());
+      },
+      [&log](std::size_t line) { log.skippedLines.push_back(line); });
   ReadFileInPieces(path, [&stream](std::string_view piece) {
     stream.Take(piece);
     return true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,14 @@ class HistoryLineStream {
   // no history line, and its bytes are not kept.
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
+  // The changes are handed on in batches, in the order of their lines, and
+  // skipped lines among them where they lie: a batch ends before a skipped
+  // line is reported, and whenever Take or Finish returns, so that every
+  // line a piece completed has been handed on by then. A reader of millions
+  // of lines spends less on a call per batch than on a call per line.
+  explicit HistoryLineStream(std::function<void(std::span<const HistoryEvent> events)> onEvents,
+                             std::function<void(std::size_t lineNumber)> onSkipped);
+  // The same, one change at a time.
   explicit HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
                              std::function<void(std::size_t lineNumber)> onSkipped);
   ~HistoryLineStream();
@@ -75,9 +84,13 @@ class HistoryLineStream {
 
  private:
   struct State;
+  void TakeLines(std::string_view piece);
   void Line(std::string_view line);
   std::size_t ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size);
-  std::function<void(const HistoryEvent&)> onEvent_;
+  HistoryEvent& NextEvent();
+  void HandOnEvents();
+  void Skip();
+  std::function<void(std::span<const HistoryEvent>)> onEvents_;
   std::function<void(std::size_t)> onSkipped_;
   std::string partial_;       // the start of a line that a piece cut
   bool overlong_ = false;     // the line being read is past kMaxLineBytes

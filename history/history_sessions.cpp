@@ -7,29 +7,6 @@ std::optional<long long> OnlineSession::Seconds() const {
   return *end - start;
 }
 
-const OnlineSession* SessionBuilder::Take(const HistoryEvent& event) {
-  if (event.StartsSession()) {
-    if (!open_) {
-      open_ = true;
-      session_.start = event.epochSeconds;
-      session_.startAt = event.at;
-      session_.end.reset();
-      session_.endAt.reset();
-    }
-    return nullptr;
-  }
-  if (!open_) return nullptr;
-  open_ = false;
-  if (event.epochSeconds < session_.start) {
-    session_.end = session_.start;
-    session_.endAt = session_.startAt;
-  } else {
-    session_.end = event.epochSeconds;
-    session_.endAt = event.at;
-  }
-  return &session_;
-}
-
 std::optional<OnlineSession> SessionBuilder::Finish() {
   if (!open_) return std::nullopt;
   open_ = false;

@@ -35,7 +35,29 @@ class SessionBuilder {
   // change is taken. Called for every line of a file, so the session is
   // filled in where it is held rather than returned by value, whose copies
   // cost more than reading the line.
-  const OnlineSession* Take(const HistoryEvent& event);
+  // Inline: a stream of changes calls it in its loop over a batch.
+  const OnlineSession* Take(const HistoryEvent& event) {
+    if (event.StartsSession()) {
+      if (!open_) {
+        open_ = true;
+        session_.start = event.epochSeconds;
+        session_.startAt = event.at;
+        session_.end.reset();
+        session_.endAt.reset();
+      }
+      return nullptr;
+    }
+    if (!open_) return nullptr;
+    open_ = false;
+    if (event.epochSeconds < session_.start) {
+      session_.end = session_.start;
+      session_.endAt = session_.startAt;
+    } else {
+      session_.end = event.epochSeconds;
+      session_.endAt = event.at;
+    }
+    return &session_;
+  }
   // The session still open after the last change, if one is.
   std::optional<OnlineSession> Finish();
 

@@ -205,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         AfterItsDayCase{"SameDayNoSuchHour", "2026/12/11 24:00:00-----离线", false},
         AfterItsDayCase{"SameDayNoSuchMinute", "2026/12/11 3:60:00-----离线", false},
         AfterItsDayCase{"SameDayNoSuchSecond", "2026年12月11日 03时41分60秒-----离线", false},
+        AfterItsDayCase{"SameDayLastSecond", "2026/12/11 23:59:59-----离线", true},
+        AfterItsDayCase{"SameDayHighestDigits", "2026/12/11 99:99:99-----离线", false},
+        AfterItsDayCase{"SameDayChineseFormNoSuchHour", "2026年12月11日 24时00分00秒-----离线", false},
+        AfterItsDayCase{"SameDayChineseFormNoSuchMinute", "2026年12月11日 03时60分00秒-----离线", false},
+        AfterItsDayCase{"SameDayChineseFormHighestDigits", "2026年12月11日 99时99分99秒-----离线", false},
         AfterItsDayCase{"SameDayOneDigitMinute", "2026/12/11 3:4:30-----离线", false},
         AfterItsDayCase{"SameDayOneDigitMinuteAndTwoColons", "2026/12/11 3:4::30-----离线", false},
         AfterItsDayCase{"SameDayOneDigitSecondAndSixDashes", "2026/12/11 3:41:3------离线", false},
@@ -500,6 +505,59 @@ TEST(HistoryLineStream, TheEndOfALineOverOneMebibyteIsNoLineOfItsOwn) {
     stream.Finish();
     EXPECT_EQ(events, 2u) << start;
     EXPECT_EQ(skipped, std::vector<std::size_t>{2}) << start;
+  }
+}
+
+// Changes come in batches, many lines at a time; what a reader is told still
+// comes in the order of the file's lines, skipped lines among the changes,
+// and every line a piece completed has been handed on when Take returns.
+TEST(HistoryLineStream, HandsOnChangesAndSkippedLinesInTheOrderOfTheLines) {
+  test::ScopedTimeZone zone(test::kChinaTime);
+  // Far more lines than one batch holds, some skipped, two in a row among
+  // them, and a run of good lines longer than a batch between two of them.
+  const std::vector<std::size_t> skippedLines{1, 150, 151, 290, 700, 701, 1000};
+  constexpr std::size_t kLines = 1000;
+  const long long firstMoment = ParseHistoryLine(Utf8ToGbk("2026/12/11 3:00:01-----在线!"))->epochSeconds - 1;
+  std::string bytes;
+  std::vector<std::string> expected;  // "line N", or "skipped N"
+  for (std::size_t line = 1; line <= kLines; ++line) {
+    if (std::find(skippedLines.begin(), skippedLines.end(), line) != skippedLines.end()) {
+      bytes += "not a history line\r\n";
+      expected.push_back("skipped " + std::to_string(line));
+      continue;
+    }
+    const std::size_t second = line;  // past 3:00:00
+    bytes += Utf8ToGbk("2026/12/11 3:" + std::string(second / 60 < 10 ? "0" : "") + std::to_string(second / 60) + ":" +
+                       std::string(second % 60 < 10 ? "0" : "") + std::to_string(second % 60) + "-----在线!\r\n");
+    expected.push_back("line " + std::to_string(line));
+  }
+  // Pieces cut inside a line, right after a line's end, and one holding all
+  // the rest.
+  const std::size_t lineEndNear400 = bytes.find('\n', bytes.size() * 2 / 5) + 1;
+  for (const std::vector<std::size_t>& cuts :
+       {std::vector<std::size_t>{}, std::vector<std::size_t>{1234, lineEndNear400, 23456}}) {
+    std::vector<std::string> told;
+    HistoryLineStream stream(
+        [&](std::span<const HistoryEvent> events) {
+          for (const HistoryEvent& event : events) {
+            told.push_back("line " + std::to_string(event.epochSeconds - firstMoment));
+          }
+        },
+        [&](std::size_t line) { told.push_back("skipped " + std::to_string(line)); });
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+      stream.Take(std::string_view(bytes).substr(from, cut - from));
+      from = cut;
+      // Lines whose end the pieces so far hold, and no others: a CR ends a
+      // line even before its LF comes.
+      const std::size_t linesEnded = static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + cut, '\n')) +
+                                     (bytes[cut - 1] == '\r' ? 1 : 0);
+      ASSERT_EQ(told.size(), linesEnded) << "after the piece ending at " << cut;
+    }
+    stream.Take(std::string_view(bytes).substr(from));
+    EXPECT_EQ(told.size(), kLines);
+    stream.Finish();
+    EXPECT_EQ(told, expected) << cuts.size() << " cuts";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,17 +81,19 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     flushIfFull();
   };
   umbra::HistoryLineStream stream(
-      [&](const umbra::HistoryEvent& event) {
-        if (line.listing == Listing::Sessions) {
-          if (const umbra::OnlineSession* session = sessions.Take(event)) printSession(*session);
-          return;
+      [&](std::span<const umbra::HistoryEvent> events) {
+        for (const umbra::HistoryEvent& event : events) {
+          if (line.listing == Listing::Sessions) {
+            if (const umbra::OnlineSession* session = sessions.Take(event)) printSession(*session);
+            continue;
+          }
+          if (line.csv) {
+            umbra::AppendEventCsvRow(out, rowStart, event);
+          } else {
+            umbra::history_cli::AppendEventText(out, rowStart, event);
+          }
+          flushIfFull();
         }
-        if (line.csv) {
-          umbra::AppendEventCsvRow(out, rowStart, event);
-        } else {
-          umbra::history_cli::AppendEventText(out, rowStart, event);
-        }
-        flushIfFull();
       },
       [&skipped](std::size_t lineNumber) { skipped.Add(lineNumber); });
   const auto take = [&stream](std::string_view piece) {
