@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/file_descriptor.h"
+#include "base/read_ahead.h"
 #include "base/regional_format.h"
 
 namespace umbra {
@@ -26,6 +27,7 @@ using os::FileDescriptor;
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kPieceSize = 256 * 1024;
+constexpr std::uint64_t kReadAheadFrom = 4 * kPieceSize;
 
 [[noreturn]] void Fail(int error) { throw FileError(error); }
 
@@ -200,18 +202,24 @@ FileDescriptor OpenRegular(const std::string& path, int flags, struct stat& st) 
   return file;
 }
 
+// The next bytes of `fd`, at most `size` of them, into `buffer`: how many;
+// 0 at its end.
+std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Fail(errno);
+  }
+}
+
 // Reads `fd` to its end in pieces, as ReadFileInPieces describes.
 void ReadInPieces(int fd, const std::function<bool(std::string_view piece)>& take) {
   // Large enough that the calls cost little next to the copying, small
   // enough to stay in the processor's cache; kept for the thread's next file.
   thread_local std::unique_ptr<char[]> buffer(new char[kPieceSize]);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.get(), kPieceSize);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    if (n == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return;
+    const std::size_t n = ReadSome(fd, buffer.get(), kPieceSize);
+    if (n == 0 || !take(std::string_view(buffer.get(), n))) return;
   }
 }
 
@@ -239,6 +247,13 @@ std::string ReadWholeFile(const std::string& path) {
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take) {
   struct stat st {};
   const FileDescriptor file = OpenRegular(path, O_RDONLY, st);
+  // A file of many pieces is read on a thread of its own while `take` looks
+  // at the pieces before; a short one is not worth starting a thread.
+  if (static_cast<std::uint64_t>(st.st_size) >= kReadAheadFrom) {
+    ReadAhead([fd = file.Get()](char* buffer, std::size_t size) { return ReadSome(fd, buffer, size); }, kPieceSize,
+              take);
+    return;
+  }
   ReadInPieces(file.Get(), take);
 }
 

@@ -5,8 +5,9 @@
 //
 // BM_StreamHistoryFileVsReadLoop reads a file of Arg MiB as
 // umbrascope-history does (in pieces, sessions built as the changes come)
-// against a plain read loop over the same file; x_floor is the ratio of the
-// medians, floor_ms the read loop's time. The file goes to /dev/shm, and
+// against a plain read loop over the same file, on one thread (the reader
+// reads a long file's next pieces on a thread of its own while it parses);
+// x_floor is the ratio of the medians, floor_ms the read loop's time. The file goes to /dev/shm, and
 // each reading finds it cached. BM_StreamColdHistoryFileVsReadLoop does the
 // same with the file on the disk (/var/tmp) and none of it cached, as on a
 // first look at a big file. TMPDIR, when set, names the folder for both.
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +94,9 @@ void BM_FloorCountLines(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorCountLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The size of the pieces ReadFileInPieces reads.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -105,6 +110,18 @@ void DropFromPageCache(const char* path) {
   fdatasync(fd);
   posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   close(fd);
+}
+
+// The floor: the file read to its end in pieces of the reader's size, on
+// one thread, with nothing done to the bytes. How many were read.
+std::size_t PlainReadLoop(const char* path) {
+  static const std::unique_ptr<char[]> buffer(new char[kPieceSize]);
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) std::abort();
+  std::size_t bytesRead = 0;
+  for (ssize_t n; (n = read(fd, buffer.get(), kPieceSize)) > 0;) bytesRead += static_cast<std::size_t>(n);
+  close(fd);
+  return bytesRead;
 }
 
 // Both readings of the file, each `cold` (from the disk) or warm (from the
@@ -130,12 +147,7 @@ void StreamHistoryFileVsReadLoop(benchmark::State& state, const char* folder, bo
   for (auto _ : state) {
     if (cold) DropFromPageCache("10001.txt");
     auto start = Clock::now();
-    std::size_t bytesRead = 0;
-    ReadFileInPieces("10001.txt", [&bytesRead](std::string_view piece) {
-      bytesRead += piece.size();
-      return true;
-    });
-    benchmark::DoNotOptimize(bytesRead);
+    benchmark::DoNotOptimize(PlainReadLoop("10001.txt"));
     floors.push_back(std::chrono::duration<double>(Clock::now() - start).count());
 
     if (cold) DropFromPageCache("10001.txt");

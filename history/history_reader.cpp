@@ -358,6 +358,11 @@ std::size_t HistoryLineStream::ReadLinesWithRoom(const char* bytes, std::size_t 
       batched = 0;
     }
     HistoryEvent& event = state.batch[batched];
+    // A long file's pieces are read on another thread, into that
+    // processor's cache: asked for some thirty lines ahead, the bytes are
+    // here by the time they are read, where otherwise every line would
+    // wait for its first bytes to come across.
+    __builtin_prefetch(at + 1024);
     const char* const timeEnd = reader.dates.ReadLineOfKnownDay(at, event.at);
     if (timeEnd == nullptr) break;
     const EndingWords* const ending = reader.endings.Find(timeEnd[EndingsByFirstByte::kFirst]);
