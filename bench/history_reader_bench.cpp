@@ -7,10 +7,11 @@
 // umbrascope-history does (in pieces, sessions built as the changes come)
 // against a plain read loop over the same file, on one thread (the reader
 // reads a long file's next pieces on a thread of its own while it parses);
-// x_floor is the ratio of the medians, floor_ms the read loop's time. The file goes to /dev/shm, and
-// each reading finds it cached. BM_StreamColdHistoryFileVsReadLoop does the
-// same with the file on the disk (/var/tmp) and none of it cached, as on a
-// first look at a big file. TMPDIR, when set, names the folder for both.
+// x_floor is the ratio of the medians, floor_ms the read loop's time. The
+// file goes to /dev/shm, and each reading finds it cached.
+// BM_StreamColdHistoryFileVsReadLoop does the same with the file on the disk
+// (/var/tmp) and none of it cached, as on a first look at a big file.
+// TMPDIR, when set, names the folder for both.
 // Run:
 //   build/bench/history_reader_bench --benchmark_filter=VsReadLoop
 
