@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/support/temp_working_dir.h"
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 namespace umbra {
 namespace {

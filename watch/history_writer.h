@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 namespace umbra {
 

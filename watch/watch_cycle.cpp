@@ -8,7 +8,7 @@
 
 #include "net/failure_messages.h"
 #include "net/socket_error.h"
-#include "watch/date_time_text.h"
+#include "history/date_time_text.h"
 #include "watch/integer_text.h"
 #include "watch/presence_query.h"
 #include "watch/refresh_period.h"
@@ -181,7 +181,7 @@ void WatchCycle::ReportChange(StatusRow row) {
   // cannot be written fails this number alone: the others are still listed
   // and written.
   try {
-    history_.Write(row.number, DateTimeText(clock_.Now()) + texts::kLineSeparator + event);
+    history_.Write(row.number, HistoryLineText(clock_.Now(), event));
   } catch (const HistoryFileError& e) {
     ReportFailure(e.what(), EventLine::FailureKind::HistoryWrite);
   }

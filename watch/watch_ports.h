@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/local_time.h"
+#include "watch/clock.h"
 
 namespace umbra {
 
@@ -73,12 +74,6 @@ class RefreshTimer {
   virtual ~RefreshTimer() = default;
   virtual void SetEnabled(bool enabled) = 0;
   virtual void SetInterval(std::uint32_t milliseconds) = 0;
-};
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual LocalDateTime Now() = 0;
 };
 
 }  // namespace umbra

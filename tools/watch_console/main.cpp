@@ -24,7 +24,7 @@
 #include "tools/watch_console/command_line.h"
 #include "tools/watch_console/console_timer.h"
 #include "tools/watch_console/console_view.h"
-#include "watch/date_time_text.h"
+#include "watch/clock.h"
 #include "base/console_output.h"
 #include "base/gbk.h"
 #include "base/program_arguments.h"

@@ -14,7 +14,7 @@
 #include "ui/form/message_box.h"
 #include "ui/history/desktop_text_app.h"
 #include "ui/history/history_viewer.h"
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 namespace umbra::ui {
 

@@ -9,7 +9,7 @@
 #include "ui/form/pictures.h"
 #include "ui/program/startup.h"
 #include "ui/desktop/tray_icon.h"
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 namespace umbra::ui {
 

@@ -6,7 +6,7 @@
 
 #include "base/local_time.h"
 #include "ui/form/gbk_text.h"
-#include "watch/date_time_text.h"
+#include "history/date_time_text.h"
 #include "watch/watch_texts.h"
 
 namespace umbra::ui {

@@ -14,7 +14,7 @@
 #include "ui/session/background_watch.h"
 #include "ui/session/refresh_timer.h"
 #include "ui/session/watch_activity.h"
-#include "watch/date_time_text.h"
+#include "watch/clock.h"
 #include "watch/forwarding_watch_view.h"
 
 class QTimer;

@@ -1,4 +1,4 @@
-#include "watch/date_time_text.h"
+#include "history/date_time_text.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/system_kind.h"
-#include "tests/watch/date_time_text_cases.h"
+#include "tests/history/date_time_text_cases.h"
 
 namespace umbra {
 namespace {

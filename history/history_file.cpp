@@ -1,4 +1,4 @@
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "base/gbk.h"
 #include "base/regional_format.h"
 #include "base/text.h"
-#include "watch/history_file_form.h"
+#include "history/history_file_form.h"
 
 namespace umbra {
 

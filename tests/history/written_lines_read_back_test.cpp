@@ -13,9 +13,9 @@
 #include "history/history_reader.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
-#include "watch/date_time_text.h"
-#include "watch/history_file.h"
-#include "watch/watch_texts.h"
+#include "history/date_time_text.h"
+#include "history/history_file.h"
+#include "history/event_texts.h"
 
 namespace umbra {
 namespace {
@@ -41,7 +41,7 @@ TEST_P(WrittenLinesReadBackTest, EveryLineWrittenUnderTheLocaleIsReadBack) {
   HistoryFiles files;
   for (std::size_t i = 0; i < moments.size(); ++i) {
     const std::string& event = i % 2 == 0 ? texts::CameOnlineAgain() : texts::WentInvisible();
-    files.AppendLine("10001", DateTimeText(moments[i]) + texts::kLineSeparator + event);
+    files.AppendLine("10001", HistoryLineText(moments[i], event));
   }
   const HistoryLog log = ReadHistoryLog("10001.txt");
   EXPECT_TRUE(log.skippedLines.empty()) << test::ReadFileBytes("10001.txt");

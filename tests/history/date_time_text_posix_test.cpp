@@ -1,4 +1,4 @@
-#include "watch/date_time_text.h"
+#include "history/date_time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/gbk.h"
 #include "tests/support/scoped_time_locale.h"
-#include "tests/watch/date_time_text_cases.h"
+#include "tests/history/date_time_text_cases.h"
 
 namespace umbra {
 namespace {

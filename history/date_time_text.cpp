@@ -1,6 +1,7 @@
-#include "watch/date_time_text.h"
+#include "history/date_time_text.h"
 
 #include "base/regional_format.h"
+#include "history/event_texts.h"
 
 namespace umbra {
 
@@ -14,6 +15,11 @@ std::string DateTimeText(const LocalDateTime& at) {
   return text;
 }
 
-LocalDateTime SystemClock::Now() { return LocalNow(); }
+std::string HistoryLineText(const LocalDateTime& at, std::string_view eventText) {
+  std::string line = DateTimeText(at);
+  line += texts::kLineSeparator;
+  line += eventText;
+  return line;
+}
 
 }  // namespace umbra

@@ -1,4 +1,4 @@
-#include "watch/history_file.h"
+#include "history/history_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,7 @@
 #include "base/gbk.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_working_dir.h"
-#include "watch/history_file_form.h"
-#include "watch/history_writer.h"
+#include "history/history_file_form.h"
 
 namespace umbra {
 namespace {
@@ -218,40 +217,6 @@ TEST_F(HistoryFilesTest, AFileChangedBehindItsBackIsReadAgain) {
   WriteFileBytes("333.txt", ReadFileBytes("333.txt") + "edited\n");
   files_.AppendLine("333", "two");
   EXPECT_EQ(ReadFileBytes("333.txt"), "one\r\nedited\r\ntwo\r\n");
-}
-
-// Lines kept while they cannot be written are bounded: the oldest go first,
-// and the writer tells what it dropped.
-TEST_F(HistoryFilesTest, KeptLinesAreBoundedAndWrittenInOrderOnceTheyCanBe) {
-  HistoryWriter writer(3);
-  std::filesystem::create_directory("1.txt");
-  EXPECT_THROW(writer.Write("1", "line 1"), HistoryFileError);
-  // Behind a kept line a new one waits without being tried.
-  for (const char* line : {"line 2", "line 3", "line 4", "line 5"}) EXPECT_NO_THROW(writer.Write("1", line));
-  writer.Write("2", "other");
-  EXPECT_EQ(writer.KeptCount(), 3u);
-  const HistoryWriter::Dropped dropped = writer.TakeDropped();
-  EXPECT_EQ(dropped.count, 2u);
-  EXPECT_EQ(dropped.first, "1.txt: line 1");
-  EXPECT_EQ(writer.TakeDropped().count, 0u);
-
-  const auto failures = writer.WriteKept();
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_EQ(failures[0].number, "1");
-  EXPECT_EQ(failures[0].message.rfind("Cannot create file \"" + (dir_.Path() / "1.txt").string() + "\". ", 0), 0u);
-  EXPECT_EQ(writer.KeptCount(), 3u);
-
-  std::filesystem::remove("1.txt");
-  EXPECT_TRUE(writer.WriteKept().empty());
-  EXPECT_EQ(writer.KeptCount(), 0u);
-  writer.Write("1", "line 6");
-  EXPECT_EQ(ReadFileBytes("1.txt"), "line 3\r\nline 4\r\nline 5\r\nline 6\r\n");
-  EXPECT_EQ(ReadFileBytes("2.txt"), "other\r\n");
-
-  // A number that names no file of the folder is refused at every write and
-  // never kept: no scan could write its lines.
-  EXPECT_THROW(writer.Write("a/b", "x"), HistoryFileError);
-  EXPECT_EQ(writer.KeptCount(), 0u);
 }
 
 TEST_F(HistoryFilesTest, ADirectoryOfThatNameFailsAsCannotCreate) {
