@@ -1,5 +1,6 @@
 // A scan of many numbers: the query, the reply cut into entries, both lists
-// rebuilt and every row compared, with the HTTP exchange on loopback.
+// of the report rebuilt and every row compared, with the HTTP exchange on
+// loopback.
 //
 // BM_ScanUnchangedVsBareFetch is the figure that matters for a long list: a
 // scan that finds nothing changed (the cost every tick pays), next to the
@@ -28,33 +29,6 @@
 
 namespace umbra {
 namespace {
-
-// Keeps what a window would keep, without drawing it.
-class CountingView final : public WatchView {
- public:
-  explicit CountingView(std::string numbers) : numbers_(std::move(numbers)) {}
-  std::string NumbersText() override { return numbers_; }
-  std::string RefreshText() override { return "30"; }
-  void ClearList(WatchList) override { lines = 0; }
-  void AppendAndSelect(WatchList, std::string_view line) override {
-    benchmark::DoNotOptimize(line.data());
-    ++lines;
-  }
-  void AppendEvent(const EventLine& line) override { AppendAndSelect(WatchList::EventLog, line.text); }
-  void ShowMessage(const std::string&) override {}
-  void SetQueryEnabled(bool) override {}
-  void SetStopEnabled(bool) override {}
-  std::size_t lines = 0;
-
- private:
-  std::string numbers_;
-};
-
-class IdleTimer final : public RefreshTimer {
- public:
-  void SetEnabled(bool) override {}
-  void SetInterval(std::uint32_t) override {}
-};
 
 class FixedClock final : public Clock {
  public:
@@ -129,19 +103,19 @@ void BM_ScanUnchangedVsBareFetch(benchmark::State& state) {
   MakeScratchDir(dir);
   test::ScriptedHttpServer server;
   server.ReplyOkToEveryRequest(w.steadyReply);
-  CountingView view(w.numbers);
-  IdleTimer timer;
+  const WatchInputs inputs{w.numbers, "30"};
   FixedClock clock;
   net::HttpClient http;
-  WatchCycle watch(view, timer, clock, http, server.BaseUrl());
-  watch.Scan();  // the first scan reports every number; not measured
-  if (watch.LastScanFailed() || server.RequestCount() != 1) {
+  WatchCycle watch(clock, http, server.BaseUrl());
+  // The first scan reports every number; not measured.
+  if (watch.Scan(inputs).Failed() || server.RequestCount() != 1) {
     state.SkipWithError("the first scan failed");
     return;
   }
   server.SetRecording(false);
   const std::string request = server.Requests().at(0).bytes;
-  AgainstBareFetch(state, server, request, [&] { watch.Scan(); });
+  // The report is what a front end takes to draw: made and handed over.
+  AgainstBareFetch(state, server, request, [&] { benchmark::DoNotOptimize(watch.Scan(inputs)); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(request.size() + w.steadyReply.size()));
 }
@@ -171,20 +145,19 @@ void BM_ScanOnePercentChanged(benchmark::State& state) {
   test::TempWorkingDir dir;
   test::ScriptedHttpServer server;
   server.SetRecording(false);
-  CountingView view(w.numbers);
-  IdleTimer timer;
+  const WatchInputs inputs{w.numbers, "30"};
   FixedClock clock;
   net::HttpClient http;
-  WatchCycle watch(view, timer, clock, http, server.BaseUrl());
+  WatchCycle watch(clock, http, server.BaseUrl());
   server.ReplyOkToEveryRequest(w.steadyReply);
-  watch.Scan();
+  watch.Scan(inputs);
   bool flipped = false;
   for (auto _ : state) {
     state.PauseTiming();
     flipped = !flipped;
     server.ReplyOkToEveryRequest(flipped ? w.changedReply : w.steadyReply);
     state.ResumeTiming();
-    watch.Scan();
+    benchmark::DoNotOptimize(watch.Scan(inputs));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -15,6 +15,7 @@ void RuleKeepingTimer::SetInterval(std::uint32_t milliseconds) {
 }
 
 void RuleKeepingTimer::Restart() {
+  ++restarts_;
   if (enabled_ && interval_ != 0) {
     Rearm(interval_);
   } else {

@@ -7,17 +7,30 @@
 #include <cstdint>
 #include <optional>
 
-#include "watch/watch_ports.h"
+#include "watch/watch_report.h"
 
 namespace umbra {
 
-class RuleKeepingTimer : public RefreshTimer {
+class RuleKeepingTimer {
  public:
-  void SetEnabled(bool enabled) final;
-  void SetInterval(std::uint32_t milliseconds) final;
+  virtual ~RuleKeepingTimer() = default;
+
+  // Takes the setting a report of the watch asks for, by the rules above.
+  // A timer that is to stop stops first, so no period starts on the way.
+  void Follow(const TimerSetting& setting) {
+    if (!setting.enabled) SetEnabled(false);
+    SetInterval(setting.interval);
+    SetEnabled(setting.enabled);
+  }
+  void SetEnabled(bool enabled);
+  void SetInterval(std::uint32_t milliseconds);
 
   bool Enabled() const { return enabled_; }
   std::uint32_t Interval() const { return interval_; }
+
+  // How often the running period has ended, by a stop or a new start. A
+  // tick that fell due and waited is no longer due once the count moved on.
+  unsigned Restarts() const { return restarts_; }
 
  protected:
   // The running period ends; a new one of `period` milliseconds starts now,
@@ -28,7 +41,8 @@ class RuleKeepingTimer : public RefreshTimer {
   void Restart();
 
   bool enabled_ = false;
-  std::uint32_t interval_ = 100;  // the timer's design-time interval
+  std::uint32_t interval_ = TimerSetting{}.interval;
+  unsigned restarts_ = 0;
 };
 
 }  // namespace umbra

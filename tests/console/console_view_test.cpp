@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/gbk.h"
+#include "net/http_client.h"
 
 namespace umbra::console {
 namespace {
@@ -56,17 +57,27 @@ void PrintTo(const ListsCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleListsTest : public ::testing::TestWithParam<ListsCase> {};
 
+// A report whose scan got a reply listing these numbers.
+WatchReport Listing(const std::vector<std::string>& online, const std::vector<std::string>& offline) {
+  WatchReport report;
+  report.scanned = true;
+  ScanLists& lists = report.lists.emplace();
+  for (const std::string& number : online) lists.online.Append(number);
+  for (const std::string& number : offline) lists.offline.Append(number);
+  return report;
+}
+
 TEST_P(ConsoleListsTest, PrintsEachListOnOneLine) {
   const ListsCase& c = GetParam();
   CapturedStream out;
-  ConsoleView view("", "30", out.File(), stderr);
-  // What an earlier scan left is gone once the lists are cleared.
-  view.AppendAndSelect(WatchList::Online, "stale");
-  view.AppendAndSelect(WatchList::Offline, "stale");
-  view.ClearList(WatchList::Online);
-  view.ClearList(WatchList::Offline);
-  for (const std::string& number : c.online) view.AppendAndSelect(WatchList::Online, number);
-  for (const std::string& number : c.offline) view.AppendAndSelect(WatchList::Offline, number);
+  ConsoleView view(out.File(), stderr);
+  // What an earlier scan listed is gone once a later one has a reply; a
+  // scan without one leaves the lists as they were.
+  view.Draw(Listing({"stale"}, {"stale"}));
+  view.Draw(Listing(c.online, c.offline));
+  WatchReport noReply;
+  noReply.scanned = true;
+  view.Draw(noReply);
   view.PrintLists();
   EXPECT_EQ(out.Text(), c.printed);
 }
@@ -93,15 +104,39 @@ INSTANTIATE_TEST_SUITE_P(
 // the numbers field by characters, did not cut at).
 TEST(ConsoleJsonLists, NameTheNumbersAsTheScanListedThem) {
   CapturedStream out;
-  ConsoleView view("", "30", out.File(), stderr, OutputForm::Json);
-  view.ClearList(WatchList::Online);
-  view.ClearList(WatchList::Offline);
-  view.AppendAndSelect(WatchList::Online, "1\x81,2");
-  view.AppendAndSelect(WatchList::Online, "3");
-  view.AppendAndSelect(WatchList::Offline, "4\x81,");
+  ConsoleView view(out.File(), stderr, OutputForm::Json);
+  view.Draw(Listing({"1\x81,2", "3"}, {"4\x81,"}));
   view.PrintLists();
   EXPECT_EQ(out.Text(),
             "{\"kind\":\"lists\",\"online\":[\"1\xEF\xBF\xBD,2\",\"3\"],\"offline\":[\"4\xEF\xBF\xBD,\"]}\n");
+}
+
+// A report's lines go out in its order, each as the event log shows it;
+// the failure of an exchange a stop signal cancelled is left out, and the
+// message and the error go to the other stream, where they end the run.
+TEST(ConsoleReports, PrintLinesInOrderAndMessagesApart) {
+  CapturedStream out;
+  CapturedStream messages;
+  ConsoleView view(out.File(), messages.File());
+  const LocalDateTime at{2026, 12, 11, 3, 41, 30};
+  WatchReport report = Listing({"10001"}, {});
+  report.events.push_back(EventLine::Change(at, "2026/12/11 3:41:30", "10001", "1", Utf8ToGbk("在线!")));
+  report.events.push_back(EventLine::Failure(at, "2026/12/11 3:41:30", net::ExchangeCancelled().what(),
+                                             EventLine::FailureKind::EndpointUnreachable));
+  report.events.push_back(EventLine::Failure(at, "2026/12/11 3:41:30", "HTTP/1.1 404 Not Found",
+                                             EventLine::FailureKind::EndpointError));
+  view.Draw(report);
+  EXPECT_FALSE(view.MessageWasShown());
+  EXPECT_EQ(out.Text(),
+            "2026/12/11 3:41:30-----10001在线!\n"
+            "2026/12/11 3:41:30---远程数据加载失败----错误代码:HTTP/1.1 404 Not Found\n");
+
+  WatchReport stopped;
+  stopped.message = Utf8ToGbk("[刷新时间]参数必须是有效数字!");
+  stopped.error = "'abc' is not a valid integer value";
+  view.Draw(stopped);
+  EXPECT_TRUE(view.MessageWasShown());
+  EXPECT_EQ(messages.Text(), "[刷新时间]参数必须是有效数字!\n'abc' is not a valid integer value\n");
 }
 
 }  // namespace

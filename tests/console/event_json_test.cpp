@@ -24,14 +24,8 @@ TEST_P(ChangeJsonTest, NamesTheStateAndCarriesTheLineInUtf8) {
   const ChangeCase& c = GetParam();
   const std::string number = Utf8ToGbk(c.numberUtf8);
   const std::string event = Utf8ToGbk(c.eventUtf8);
-  const std::string text = Utf8ToGbk("2026/12/11 3:41:30-----") + number + event;
-  EventLine line;
-  line.kind = EventLine::Kind::Change;
-  line.at = {2026, 12, 11, 3, 41, 30, 8 * 3600};
-  line.number = number;
-  line.stateCode = c.stateCode;
-  line.eventText = event;
-  line.text = text;
+  const EventLine line =
+      EventLine::Change({2026, 12, 11, 3, 41, 30, 8 * 3600}, "2026/12/11 3:41:30", number, c.stateCode, event);
   EXPECT_EQ(EventJson(line), R"({"kind":"change","time":"2026-12-11T03:41:30+08:00",)" + c.json);
 }
 
@@ -53,15 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangeJson, ANamedNumberCarriesItsNameAfterTheNumber) {
-  const std::string text = Utf8ToGbk("2026/12/11 3:41:30-----10001上线了!!!");
-  EventLine line;
-  line.kind = EventLine::Kind::Change;
-  line.at = {2026, 12, 11, 3, 41, 30, 8 * 3600};
-  line.number = "10001";
-  line.stateCode = "1";
-  const std::string event = Utf8ToGbk("上线了!!!");
-  line.eventText = event;
-  line.text = text;
+  const EventLine line = EventLine::Change({2026, 12, 11, 3, 41, 30, 8 * 3600}, "2026/12/11 3:41:30", "10001",
+                                          "1", Utf8ToGbk("上线了!!!"));
   const std::string name = "张\"三\"";
   EXPECT_EQ(EventJson(line, &name),
             R"({"kind":"change","time":"2026-12-11T03:41:30+08:00","number":"10001","name":"张\"三\"",)"
@@ -70,12 +57,8 @@ TEST(ChangeJson, ANamedNumberCarriesItsNameAfterTheNumber) {
 
 TEST(FailureJson, CarriesTheErrorWithItsLineBreak) {
   const std::string message = "Socket Error # 10061\r\nConnection refused.";
-  const std::string text = Utf8ToGbk("2026/12/11 3:41:30---远程数据加载失败----错误代码:") + message;
-  EventLine line;
-  line.kind = EventLine::Kind::Failure;
-  line.at = {2026, 12, 11, 3, 41, 30, -5 * 3600};
-  line.message = message;
-  line.text = text;
+  const EventLine line = EventLine::Failure({2026, 12, 11, 3, 41, 30, -5 * 3600}, "2026/12/11 3:41:30", message,
+                                           EventLine::FailureKind::EndpointUnreachable);
   EXPECT_EQ(EventJson(line),
             R"({"kind":"failure","time":"2026-12-11T03:41:30-05:00","error":"Socket Error # 10061\r\nConnection refused.",)"
             R"("line":"2026/12/11 3:41:30---远程数据加载失败----错误代码:Socket Error # 10061\r\nConnection refused."})");

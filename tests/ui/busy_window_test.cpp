@@ -104,7 +104,7 @@ class BusyWindowTest : public QObject {
   void stopClickedDuringAScanTakesEffectRightAfterIt() {
     StartWatchingThenSlowTick();
     const QMetaObject::Connection tickOnApply =
-        connect(&Watch(), &umbra::ui::BackgroundWatch::Applied, this,
+        connect(&Watch(), &umbra::ui::WatchSession::ReportDrawn, this,
                 [this] { QMetaObject::invokeMethod(&Timer(), "timeout"); });
 
     ClickThroughTheWindow("Button2");
@@ -192,11 +192,9 @@ class BusyWindowTest : public QObject {
 
  private:
   umbra::ui::TForm1& Form1() { return windows_->Form1(); }
-  QTimer& Timer() { return *Find<QTimer>(Form1(), "ScanUpDate"); }
+  QTimer& Timer() { return *Find<QTimer>(Watch(), "ScanUpDate"); }
   QPushButton* Button(const char* name) { return Find<QPushButton>(Form1(), name); }
-  umbra::ui::BackgroundWatch& Watch() {
-    return windows_->Session().Watch();
-  }
+  umbra::ui::WatchSession& Watch() { return windows_->Session(); }
 
   void Start(const std::string& numbers) {
     umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());

@@ -25,14 +25,13 @@
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
 #include "ui/program/desktop_companions.h"
-#include "ui/session/background_watch.h"
+#include "ui/session/watch_session.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
 #include "ui/form/main_window.h"
 #include "ui/desktop/preferences.h"
 #include "ui/program/startup.h"
 #include "ui/desktop/tray_icon.h"
-#include "ui/session/watch_activity.h"
 
 using umbra::test::Find;
 using umbra::test::Lines;
@@ -122,70 +121,34 @@ class DesktopCompanionsTest : public QObject {
     QVERIFY(!Preferences(QStringLiteral("config/umbrascope/preferences.ini")).NotificationsEnabled());
   }
 
-  // A large scan's changes are made in several runs of the event loop; the
-  // tray and the notifications must see the scan only once all are made, or
-  // a failure at its end would first pass for a success.
-  void activitySettlesOnceTheWholeScanIsApplied() {
-    using umbra::EventLine;
-    using umbra::WatchList;
-    umbra::ui::WatchActivity activity;
-    std::vector<umbra::ui::ScanOutcome> outcomes;
-    connect(&activity, &umbra::ui::WatchActivity::ScanSettled,
-            [&outcomes](const umbra::ui::ScanOutcome& outcome) { outcomes.push_back(outcome); });
-
-    activity.ListCleared(WatchList::Online);
-    activity.ListCleared(WatchList::Offline);
-    activity.NumberListed(WatchList::Online, "111");
-    QTest::qWait(50);
-    QVERIFY(outcomes.empty());
-
-    const std::string text = umbra::Utf8ToGbk("2026/12/11 3:41:30---远程数据加载失败----错误代码:List index out of bounds (1)");
-    EventLine failure;
-    failure.kind = EventLine::Kind::Failure;
-    failure.message = "List index out of bounds (1)";
-    failure.text = text;
-    activity.EventAppended(failure);
-    activity.ScanApplied();
-    QCOMPARE(outcomes.size(), std::size_t{1});
-    QVERIFY(outcomes[0].failed);
-    QCOMPARE(outcomes[0].online, 1);
-    QCOMPARE(outcomes[0].dateTimeText, QStringLiteral("2026/12/11 3:41:30"));
-
-    activity.ScanApplied();  // nothing of a scan seen since: nothing to tell
-    QCOMPARE(outcomes.size(), std::size_t{1});
-  }
-
-  // The lists as the history view learns them: those of the last settled
-  // scan, whole; a scan under way counts only once it has settled.
-  void activityTellsTheListsOfTheLastSettledScan() {
-    using umbra::WatchList;
-    using Numbers = QSet<QByteArray>;
-    umbra::ui::WatchActivity activity;
-    std::vector<umbra::ui::ScanOutcome> outcomes;
-    connect(&activity, &umbra::ui::WatchActivity::ScanSettled,
-            [&outcomes](const umbra::ui::ScanOutcome& outcome) { outcomes.push_back(outcome); });
-    QVERIFY(activity.Listed().online.isEmpty() && activity.Listed().offline.isEmpty());
-
-    const std::string niHao = umbra::Utf8ToGbk("你好");
-    activity.ListCleared(WatchList::Online);
-    activity.ListCleared(WatchList::Offline);
-    for (const char* number : {"111", "222", "333", "444", "555", "666"}) activity.NumberListed(WatchList::Online, number);
-    activity.NumberListed(WatchList::Offline, niHao);
-    activity.ScanApplied();
-    const Numbers firstOnline{"111", "222", "333", "444", "555", "666"};
-    QCOMPARE(activity.Listed().online, firstOnline);
-    QCOMPARE(activity.Listed().offline, Numbers{QByteArray::fromStdString(niHao)});
-    QCOMPARE(outcomes.back().listed.online, firstOnline);
-
-    activity.ListCleared(WatchList::Online);
-    activity.ListCleared(WatchList::Offline);
-    activity.NumberListed(WatchList::Offline, "111");
-    QCOMPARE(activity.Listed().online, firstOnline);
-    activity.ScanApplied();
-    QVERIFY(activity.Listed().online.isEmpty());
-    QCOMPARE(activity.Listed().offline, Numbers{"111"});
-    QCOMPARE(outcomes.back().listed.offline, Numbers{"111"});
-    QCOMPARE(outcomes.size(), std::size_t{2});
+  // A large scan is drawn in several runs of the event loop; the tray, the
+  // notifications and the history view must see its report only once the
+  // window shows all of it, or a failure at its end would first pass for a
+  // success and the view would read lists half drawn.
+  void aReportIsPublishedOnceTheWindowShowsAllOfIt() {
+    static constexpr int kNumbers = 6000;
+    std::string numbers;
+    std::string reply;
+    for (int i = 0; i < kNumbers; ++i) {
+      numbers += (i ? "," : "") + std::to_string(100000 + i);
+      reply += "k=" + std::string(i % 3 ? "0;" : "1;");
+    }
+    reply += "broken;";  // one entry too many, never read
+    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
+    windows_ = umbra::test::StartWindows(*answers_);
+    QVERIFY(windows_ != nullptr);
+    server_->ReplyOkToEveryRequest(reply);
+    int published = 0;
+    connect(&windows_->Session(), &umbra::ui::WatchSession::ReportDrawn, this,
+            [this, &published](const std::shared_ptr<const umbra::WatchReport>& report) {
+              ++published;
+              QCOMPARE(Lines(windows_->Form1(), "ListBox1").size() + Lines(windows_->Form1(), "ListBox2").size(),
+                       kNumbers);
+              QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), kNumbers);
+              QVERIFY(report->scanned && !report->Failed());
+            });
+    Click("Button1");
+    QCOMPARE(published, 1);
   }
 
   // A choice that cannot be kept in the file holds for the run, and the

@@ -16,7 +16,7 @@
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
 #include "ui/program/desktop_companions.h"
-#include "ui/session/background_watch.h"
+#include "ui/session/watch_session.h"
 #include "ui/form/main_window.h"
 #include "ui/desktop/notifier.h"
 #include "ui/desktop/preferences.h"

@@ -115,8 +115,8 @@ std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers) {
 }
 
 bool ScanSettled(ui::ProgramWindows& windows) {
-  ui::BackgroundWatch& watch = windows.Session().Watch();
-  return QTest::qWaitFor([&watch] { return !watch.Busy(); }, 30000);
+  ui::WatchSession& session = windows.Session();
+  return QTest::qWaitFor([&session] { return !session.Busy(); }, 30000);
 }
 
 bool ClickAndSettle(ui::ProgramWindows& windows, const char* buttonName) {
@@ -125,7 +125,7 @@ bool ClickAndSettle(ui::ProgramWindows& windows, const char* buttonName) {
 }
 
 bool TickAndSettle(ui::ProgramWindows& windows) {
-  return QMetaObject::invokeMethod(Find<QTimer>(windows.Form1(), "ScanUpDate"), "timeout") &&
+  return QMetaObject::invokeMethod(Find<QTimer>(windows.Session(), "ScanUpDate"), "timeout") &&
          ScanSettled(windows);
 }
 

@@ -26,7 +26,6 @@
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_table_model.h"
 #include "ui/history/history_view.h"
-#include "ui/session/watch_activity.h"
 
 using umbra::test::Find;
 
@@ -99,11 +98,8 @@ class HistoryViewTest : public QObject {
   // ago or in another run: a state is the present one only while the last
   // settled scan of this run lists the number.
   void stateIsThePresentOneOnlyWhileAScanOfThisRunListsTheNumber() {
-    using umbra::WatchList;
     WriteHistory("你好.txt", "2026/12/10 8:00:00-----上线了!!!\r\n");
-    umbra::ui::WatchActivity activity;
     Open();
-    view_->Follow(activity);
 
     struct Scan {
       const char* what;
@@ -134,20 +130,20 @@ class HistoryViewTest : public QObject {
           QVERIFY(file.open(QIODevice::Append));
           file.write(QByteArray::fromStdString(umbra::Utf8ToGbk(scan.line10001)));
         }
+        umbra::WatchReport report;
+        report.scanned = true;
         if (scan.replied) {
-          activity.ListCleared(WatchList::Online);
-          activity.ListCleared(WatchList::Offline);
-          for (const std::string& number : scan.online) activity.NumberListed(WatchList::Online, umbra::Utf8ToGbk(number));
-          for (const std::string& number : scan.offline) activity.NumberListed(WatchList::Offline, umbra::Utf8ToGbk(number));
+          umbra::ScanLists& lists = report.lists.emplace();
+          for (const std::string& number : scan.online) lists.online.Append(umbra::Utf8ToGbk(number));
+          for (const std::string& number : scan.offline) lists.offline.Append(umbra::Utf8ToGbk(number));
         } else {
-          umbra::EventLine failure;
-          failure.kind = umbra::EventLine::Kind::Failure;
-          failure.message = "unreachable";
-          activity.EventAppended(failure);
+          report.events.push_back(umbra::EventLine::Failure({2026, 12, 11, 11, 0, 0}, "2026/12/11 11:00:00",
+                                                            "unreachable",
+                                                            umbra::EventLine::FailureKind::EndpointUnreachable));
         }
-        // A settled scan has the shown view read the folder again.
+        // A scan's report has the shown view read the folder again.
         QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
-        activity.ScanApplied();
+        view_->ShowReport(report);
         QVERIFY2(loaded.wait(10000), scan.what);
       }
       QCOMPARE(Table().model()->rowCount(), 4);

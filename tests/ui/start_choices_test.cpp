@@ -150,7 +150,7 @@ class StartChoicesTest : public QObject {
     QVERIFY(windows != nullptr);
     answers.Clear();
     QStringList said;
-    connect(&windows->Session().Activity(), &umbra::ui::WatchActivity::MessageWithoutWindow,
+    connect(&windows->Session(), &umbra::ui::WatchSession::MessageWithoutWindow,
             [&said](const QString& text) { said.push_back(text); });
 
     windows->Session().StartUnattended();

@@ -22,7 +22,7 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
-#include "ui/session/background_watch.h"
+#include "ui/session/watch_session.h"
 #include "ui/history/history_viewer.h"
 #include "ui/form/main_window.h"
 #include "ui/program/startup.h"
@@ -437,7 +437,7 @@ class WatchWindowTest : public QObject {
 
  private:
   umbra::ui::TForm1& Form1() { return windows_->Form1(); }
-  QTimer& Timer() { return *Find<QTimer>(Form1(), "ScanUpDate"); }
+  QTimer& Timer() { return *Find<QTimer>(windows_->Session(), "ScanUpDate"); }
 
   // The program as it starts with these settings, against the test server.
   void Start(const std::string& numbers, const std::string& refreshTime) {

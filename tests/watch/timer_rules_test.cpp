@@ -46,5 +46,27 @@ TEST(TimerRules, ANewValueRestartsThePeriodOnlyWhileEnabledWithAnInterval) {
             (std::vector<std::optional<std::uint32_t>>{std::nullopt, std::nullopt, 60000u, std::nullopt}));
 }
 
+// A report's setting is followed as one change: a period restarts only where
+// the setting differs from what the timer holds, and a timer that is to stop
+// never starts a period on the way, whatever else the setting changes.
+TEST(TimerRules, FollowingASettingRestartsOnlyForWhatChanged) {
+  using Rearms = std::vector<std::optional<std::uint32_t>>;
+  RecordingTimer timer;
+  timer.Follow({true, 30000});
+  EXPECT_EQ(timer.rearms.back(), 30000u);
+  const unsigned restarts = timer.Restarts();
+  timer.rearms.clear();
+  timer.Follow({true, 30000});
+  EXPECT_EQ(timer.rearms, Rearms{});
+  EXPECT_EQ(timer.Restarts(), restarts);
+  timer.Follow({true, 60000});
+  EXPECT_EQ(timer.rearms, Rearms{60000u});
+  timer.rearms.clear();
+  timer.Follow({false, 15000});
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 15000u);
+  for (const auto& rearm : timer.rearms) EXPECT_EQ(rearm, std::nullopt);
+}
+
 }  // namespace
 }  // namespace umbra

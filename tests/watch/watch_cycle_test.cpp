@@ -23,6 +23,7 @@ using test::ReadFileBytes;
 using test::ScriptedHttpServer;
 using test::ScriptedReply;
 using Lines = std::vector<std::string>;
+using test::List;
 
 std::string G(const char* utf8) { return Utf8ToGbk(utf8); }
 
@@ -37,27 +38,55 @@ std::string FailureLine(const std::string& message) {
   return std::string(kNow) + G("---远程数据加载失败----错误代码:") + message;
 }
 
-class WatchCycleTest : public ::testing::Test {
- protected:
-  WatchCycleTest() { view_.numbers = "111,222"; }
+// The watch with the window drawing every report it hands back, as the
+// program's front ends do.
+class DrawnWatch {
+ public:
+  DrawnWatch(test::DrawnWindow& window, Clock& clock, net::HttpClient& http, std::string endpoint,
+             std::size_t keptHistoryLimit = HistoryWriter::kKeptLimit)
+      : window_(window), cycle_(clock, http, std::move(endpoint), keptHistoryLimit) {}
 
-  // A watch against `endpoint` instead of the scripted server.
-  WatchCycle WatchAt(const std::string& endpoint) {
-    return WatchCycle(view_, timer_, clock_, http_, endpoint);
+  void Start() { Draw(cycle_.Start(window_.Inputs())); }
+  void Tick() { Draw(cycle_.Tick(window_.Inputs())); }
+  void Stop() { Draw(cycle_.Stop()); }
+
+  const StatusTable& Table() const { return cycle_.Table(); }
+  bool BaselineDone() const { return cycle_.BaselineDone(); }
+  // Whether the last scan that got past its input checks wrote a failure line.
+  bool LastScanFailed() const { return lastScanFailed_; }
+  const WatchReport& LastReport() const { return last_; }
+
+ private:
+  void Draw(WatchReport report) {
+    if (report.scanned) lastScanFailed_ = report.Failed();
+    window_.Draw(report);
+    last_ = std::move(report);
   }
 
-  const Lines& Online() const { return view_.List(WatchList::Online); }
-  const Lines& Offline() const { return view_.List(WatchList::Offline); }
-  const Lines& Log() const { return view_.List(WatchList::EventLog); }
+  test::DrawnWindow& window_;
+  WatchCycle cycle_;
+  WatchReport last_;
+  bool lastScanFailed_ = false;
+};
+
+class WatchCycleTest : public ::testing::Test {
+ protected:
+  WatchCycleTest() { window_.numbers = "111,222"; }
+
+  // A watch against `endpoint` instead of the scripted server.
+  DrawnWatch WatchAt(const std::string& endpoint) { return DrawnWatch(window_, clock_, http_, endpoint); }
+
+  const Lines& Online() const { return window_.Of(List::Online); }
+  const Lines& Offline() const { return window_.Of(List::Offline); }
+  const Lines& Log() const { return window_.Of(List::EventLog); }
 
   test::TempWorkingDir dir_;
   ScriptedHttpServer server_;
   test::Journal journal_;
-  test::RecordingView view_{journal_};
-  test::FakeTimer timer_{journal_};
+  test::DrawnWindow window_{journal_};
   test::FakeClock clock_;
   net::HttpClient http_{std::chrono::seconds(5)};
-  WatchCycle watch_{view_, timer_, clock_, http_, server_.BaseUrl()};
+  DrawnWatch watch_{window_, clock_, http_, server_.BaseUrl()};
 };
 
 TEST_F(WatchCycleTest, FirstScanThenUnchangedThenChangedReplies) {
@@ -67,19 +96,18 @@ TEST_F(WatchCycleTest, FirstScanThenUnchangedThenChangedReplies) {
   watch_.Start();
   EXPECT_EQ(Online(), Lines{"111"});
   EXPECT_EQ(Offline(), Lines{"222"});
-  EXPECT_EQ(view_.Selected(WatchList::Online), 0);
-  EXPECT_EQ(view_.Selected(WatchList::Offline), 0);
+  EXPECT_EQ(window_.Selected(List::Online), 0);
+  EXPECT_EQ(window_.Selected(List::Offline), 0);
   EXPECT_EQ(Log(), (Lines{ChangeLine("111", "在线!"), ChangeLine("222", "离线")}));
-  EXPECT_EQ(view_.Selected(WatchList::EventLog), 1);
+  EXPECT_EQ(window_.Selected(List::EventLog), 1);
   EXPECT_EQ(ReadFileBytes("111.txt"), std::string(kNow) + "-----" + G("在线!") + "\r\n");
   EXPECT_EQ(ReadFileBytes("222.txt"), std::string(kNow) + "-----" + G("离线") + "\r\n");
   EXPECT_TRUE(watch_.BaselineDone());
-  EXPECT_TRUE(timer_.enabled);
-  EXPECT_EQ(timer_.interval, 30000u);
-  EXPECT_TRUE(view_.stopEnabled);
-  EXPECT_FALSE(view_.queryEnabled);
-  // The period is set before the scan; the scan, not Query, arms the timer.
-  EXPECT_EQ(journal_, (Lines{"interval 30000", "timer on", "stop on", "query off"}));
+  EXPECT_TRUE(window_.timer.enabled);
+  EXPECT_EQ(window_.timer.interval, 30000u);
+  EXPECT_TRUE(window_.stopEnabled);
+  EXPECT_FALSE(window_.queryEnabled);
+  EXPECT_EQ(journal_, (Lines{"stop on", "query off", "interval 30000", "timer on"}));
 
   watch_.Tick();
   EXPECT_EQ(Online(), Lines{"111"});
@@ -109,27 +137,30 @@ TEST_F(WatchCycleTest, EventLinesCarryThePartsTheyWereMadeOf) {
   server_.SetScript({ScriptedReply::Ok("a=1;b=0;"), ScriptedReply::Raw("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n")});
   watch_.Start();
   watch_.Tick();
-  ASSERT_EQ(view_.events.size(), 3u);
-  const auto& online = view_.events[0];
-  EXPECT_EQ(online.kind, EventLine::Kind::Change);
-  EXPECT_EQ(online.number, "111");
-  EXPECT_EQ(online.stateCode, "1");
-  EXPECT_EQ(online.eventText, G("在线!"));
-  EXPECT_EQ(online.text, ChangeLine("111", "在线!"));
-  EXPECT_EQ(online.at.hour, 20);
-  EXPECT_EQ(view_.events[1].stateCode, "0");
-  EXPECT_EQ(view_.events[1].eventText, G("离线"));
-  const auto& failure = view_.events[2];
-  EXPECT_EQ(failure.kind, EventLine::Kind::Failure);
-  EXPECT_EQ(failure.message, "HTTP/1.1 503 Busy");
-  EXPECT_EQ(failure.text, FailureLine("HTTP/1.1 503 Busy"));
-  EXPECT_TRUE(failure.number.empty());
+  ASSERT_EQ(window_.events.size(), 3u);
+  const EventLine& online = window_.events[0];
+  EXPECT_EQ(online.kind(), EventLine::Kind::Change);
+  EXPECT_EQ(online.Number(), "111");
+  EXPECT_EQ(online.StateCode(), "1");
+  EXPECT_EQ(online.EventText(), G("在线!"));
+  EXPECT_EQ(online.Text(), ChangeLine("111", "在线!"));
+  EXPECT_EQ(online.DateTimeText(), kNow);
+  EXPECT_EQ(online.at().hour, 20);
+  EXPECT_EQ(window_.events[1].StateCode(), "0");
+  EXPECT_EQ(window_.events[1].EventText(), G("离线"));
+  const EventLine& failure = window_.events[2];
+  EXPECT_EQ(failure.kind(), EventLine::Kind::Failure);
+  EXPECT_EQ(failure.Message(), "HTTP/1.1 503 Busy");
+  EXPECT_EQ(failure.Text(), FailureLine("HTTP/1.1 503 Busy"));
+  EXPECT_EQ(failure.DateTimeText(), kNow);
+  EXPECT_TRUE(failure.Number().empty());
+  EXPECT_TRUE(failure.StateCode().empty());
 }
 
 struct StateCodeCase {
   const char* name;
   const char* body;
-  WatchList list;
+  List list;
   const char* event;  // nullptr: no change reported
 };
 void PrintTo(const StateCodeCase& c, std::ostream* os) { *os << c.name; }
@@ -139,27 +170,27 @@ class WatchStateCodeTest : public WatchCycleTest, public ::testing::WithParamInt
 // The list is chosen by "1", the wording by "0".
 TEST_P(WatchStateCodeTest, ChoosesListAndWording) {
   const StateCodeCase& c = GetParam();
-  view_.numbers = "111";
+  window_.numbers = "111";
   server_.ReplyOkToEveryRequest(c.body);
   watch_.Start();
-  EXPECT_EQ(view_.List(c.list), Lines{"111"});
+  EXPECT_EQ(window_.Of(c.list), Lines{"111"});
   EXPECT_EQ(Log(), c.event ? Lines{ChangeLine("111", c.event)} : Lines{});
   EXPECT_EQ(std::filesystem::exists("111.txt"), c.event != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WatchStateCodeTest,
-    ::testing::Values(StateCodeCase{"Online", "a=1;", WatchList::Online, "在线!"},
-                      StateCodeCase{"Offline", "a=0;", WatchList::Offline, "离线"},
-                      StateCodeCase{"OtherCode", "a=2;", WatchList::Offline, "在线!"},
-                      StateCodeCase{"CodeWithLineEnd", "a=1\r\n;", WatchList::Offline, "在线!"},
-                      StateCodeCase{"CodeUpToSecondEquals", "a=1=9;", WatchList::Online, "在线!"},
+    ::testing::Values(StateCodeCase{"Online", "a=1;", List::Online, "在线!"},
+                      StateCodeCase{"Offline", "a=0;", List::Offline, "离线"},
+                      StateCodeCase{"OtherCode", "a=2;", List::Offline, "在线!"},
+                      StateCodeCase{"CodeWithLineEnd", "a=1\r\n;", List::Offline, "在线!"},
+                      StateCodeCase{"CodeUpToSecondEquals", "a=1=9;", List::Online, "在线!"},
                       // An empty code equals the empty code a new row starts with.
-                      StateCodeCase{"EmptyCode", "a=;", WatchList::Offline, nullptr}),
+                      StateCodeCase{"EmptyCode", "a=;", List::Offline, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchCycleTest, EntriesAreMatchedToNumbersByPositionOnly) {
-  view_.numbers = "1,2,3";
+  window_.numbers = "1,2,3";
   server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=1;b=0;c=1;d=0;e=1;")});
   watch_.Start();
   // Numbers without an entry are in neither list and keep their empty code.
@@ -168,7 +199,7 @@ TEST_F(WatchCycleTest, EntriesAreMatchedToNumbersByPositionOnly) {
   EXPECT_EQ(watch_.Table()[1].stateCode, "");
 
   // Entries beyond the watched numbers answer for nobody.
-  view_.numbers = "1,2";
+  window_.numbers = "1,2";
   watch_.Tick();
   EXPECT_EQ(watch_.Table().size(), 2u);
   EXPECT_EQ(Online(), Lines{"1"});
@@ -188,15 +219,15 @@ TEST_F(WatchCycleTest, EntriesBeyondTheNumbersAreNotReadAtAll) {
 }
 
 TEST_F(WatchCycleTest, RowsAddedLaterStartEmptyWhileKeptRowsKeepTheirCodes) {
-  view_.numbers = "111";
+  window_.numbers = "111";
   server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=1;b=0;c=;"), ScriptedReply::Ok("a=0;")});
   watch_.Start();
-  view_.numbers = "111,222,333";
+  window_.numbers = "111,222,333";
   watch_.Tick();
   // 111 is unchanged; 222 is new; 333's empty code equals a new row's.
   EXPECT_EQ(Log(), (Lines{ChangeLine("111", "在线!"), ChangeLine("222", "隐身中!")}));
   EXPECT_EQ(Offline(), (Lines{"222", "333"}));
-  view_.numbers = "111";
+  window_.numbers = "111";
   watch_.Tick();
   ASSERT_EQ(watch_.Table().size(), 1u);
   EXPECT_EQ(Log().back(), ChangeLine("111", "隐身中!"));
@@ -214,7 +245,7 @@ TEST_F(WatchCycleTest, ASemicolonBehindALeadByteEndsNoEntry) {
 }
 
 TEST_F(WatchCycleTest, NumberTextsAreKeptAsTyped) {
-  view_.numbers = "123, 456,";
+  window_.numbers = "123, 456,";
   server_.ReplyOkToEveryRequest("a=1;b=0;c=0;");
   watch_.Start();
   EXPECT_EQ(Online(), Lines{"123"});
@@ -227,7 +258,7 @@ TEST_F(WatchCycleTest, NumberTextsAreKeptAsTyped) {
 
 TEST_F(WatchCycleTest, AChangeAtMidnightCarriesTheDateAlone) {
   clock_.now = {2026, 12, 11, 0, 0, 0};
-  view_.numbers = "111";
+  window_.numbers = "111";
   server_.ReplyOkToEveryRequest("a=1;");
   watch_.Start();
   EXPECT_EQ(Log(), Lines{"2026/12/11-----111" + G("在线!")});
@@ -251,12 +282,15 @@ TEST_P(WatchExchangeFailureTest, LogsTheMessageAndKeepsTheLastLists) {
 
   watch_.Tick();
   EXPECT_EQ(Log().back(), FailureLine(GetParam().message));
-  EXPECT_EQ(view_.Selected(WatchList::EventLog), 2);
+  EXPECT_EQ(window_.Selected(List::EventLog), 2);
   EXPECT_EQ(Online(), Lines{"111"});
   EXPECT_EQ(Offline(), Lines{"222"});
   EXPECT_TRUE(watch_.BaselineDone());
   EXPECT_TRUE(watch_.LastScanFailed());
-  EXPECT_EQ(journal_, (Lines{"timer on", "interval 30000"}));
+  // The timer goes on as it was: a failed tick neither stops it nor starts
+  // its period afresh.
+  EXPECT_EQ(journal_, Lines{});
+  EXPECT_EQ(watch_.LastReport().timer, (TimerSetting{true, 30000}));
 
   // The next tick gets through again and words its changes as a later scan.
   watch_.Tick();
@@ -291,13 +325,13 @@ class WatchFailureKindTest : public WatchCycleTest, public ::testing::WithParamI
 TEST_P(WatchFailureKindTest, EachFailureLineSaysWhatFailed) {
   const FailureKindCase& c = GetParam();
   const test::ClosedPort closed;
-  view_.numbers = c.numbers;
+  window_.numbers = c.numbers;
   server_.SetScript(c.replies);
-  WatchCycle watch = WatchAt(c.replies.empty() ? closed.BaseUrl() : server_.BaseUrl());
+  DrawnWatch watch = WatchAt(c.replies.empty() ? closed.BaseUrl() : server_.BaseUrl());
   watch.Start();
   std::vector<EventLine::FailureKind> kinds;
-  for (const auto& event : view_.events) {
-    if (event.kind == EventLine::Kind::Failure) kinds.push_back(event.failure);
+  for (const EventLine& event : window_.events) {
+    if (event.kind() == EventLine::Kind::Failure) kinds.push_back(event.failure());
   }
   EXPECT_EQ(kinds, c.kinds);
 }
@@ -320,17 +354,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WatchCycleTest, AFailedFirstScanStillArmsTheTimerAndKeepsTheFirstWording) {
   const test::ClosedPort closed;
-  WatchCycle watch = WatchAt(closed.BaseUrl());
+  DrawnWatch watch = WatchAt(closed.BaseUrl());
   watch.Start();
   EXPECT_EQ(Log(), Lines{FailureLine("Socket Error # 10061\r\nConnection refused.")});
   EXPECT_FALSE(watch.BaselineDone());
-  EXPECT_TRUE(timer_.enabled);
-  EXPECT_TRUE(view_.stopEnabled);
+  EXPECT_TRUE(window_.timer.enabled);
+  EXPECT_TRUE(window_.stopEnabled);
   EXPECT_EQ(watch.Table().size(), 2u);
 }
 
 TEST_F(WatchCycleTest, AnEntryWithoutEqualsSignEndsTheScanWithTheIndexError) {
-  view_.numbers = "111,222,333";
+  window_.numbers = "111,222,333";
   server_.ReplyOkToEveryRequest("a=1;broken;c=0;");
   watch_.Start();
   // The entry before the broken one is handled; nothing after it is.
@@ -340,7 +374,7 @@ TEST_F(WatchCycleTest, AnEntryWithoutEqualsSignEndsTheScanWithTheIndexError) {
   EXPECT_EQ(watch_.Table()[0].stateCode, "1");
   EXPECT_EQ(watch_.Table()[2].stateCode, "");
   EXPECT_FALSE(watch_.BaselineDone());
-  EXPECT_TRUE(timer_.enabled);
+  EXPECT_TRUE(window_.timer.enabled);
 }
 
 std::string HistoryLine(const char* at, const char* eventUtf8) { return std::string(at) + "-----" + G(eventUtf8) + "\r\n"; }
@@ -350,7 +384,7 @@ std::string HistoryLine(const char* at, const char* eventUtf8) { return std::str
 // written. A folder, a named pipe or a device in the file's place is the
 // user's and stays as it is.
 TEST_F(WatchCycleTest, ANumberWhoseFileCannotBeWrittenFailsAlone) {
-  view_.numbers = "111,a/b,222,333,444";
+  window_.numbers = "111,a/b,222,333,444";
   std::filesystem::create_directory("222.txt");
   if (!test::MakeFifo("333.txt")) GTEST_SKIP() << "no FIFO can be made here";
   server_.ReplyOkToEveryRequest("a=1;b=1;c=0;d=0;e=1;");
@@ -381,7 +415,7 @@ TEST_F(WatchCycleTest, ANumberWhoseFileCannotBeWrittenFailsAlone) {
 // that can write it; the state table already holds the new state, so no
 // later change would bring it back.
 TEST_F(WatchCycleTest, LinesThatCouldNotBeWrittenAreWrittenFirstOnceTheyCanBe) {
-  view_.numbers = "111,222";
+  window_.numbers = "111,222";
   std::filesystem::create_directory("111.txt");
   server_.SetScript({ScriptedReply::Ok("a=1;b=0;"), ScriptedReply::Ok("a=0;b=0;"), ScriptedReply::Ok("a=0;b=0;"),
                      ScriptedReply::Ok("a=1;b=0;")});
@@ -415,10 +449,10 @@ TEST_F(WatchCycleTest, LinesThatCouldNotBeWrittenAreWrittenFirstOnceTheyCanBe) {
 
 // Past the bound on kept lines the oldest go, and the event log says which.
 TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
-  view_.numbers = "111";
+  window_.numbers = "111";
   std::filesystem::create_directory("111.txt");
   server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=0;"), ScriptedReply::Ok("a=1;")});
-  WatchCycle watch(view_, timer_, clock_, http_, server_.BaseUrl(), 2);
+  DrawnWatch watch(window_, clock_, http_, server_.BaseUrl(), 2);
   watch.Start();
   watch.Tick();
   EXPECT_EQ(Log().size(), 4u);  // each change, and the failure of each scan
@@ -437,7 +471,7 @@ TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
 }
 
 TEST_F(WatchCycleTest, ANumberNamingAnotherDirectoryFailsTheScanWithoutTouchingFiles) {
-  view_.numbers = "../escape";
+  window_.numbers = "../escape";
   server_.ReplyOkToEveryRequest("a=1;");
   watch_.Start();
   ASSERT_EQ(Log().size(), 2u);
@@ -456,8 +490,8 @@ void PrintTo(const QueryInputCase& c, std::ostream* os) { *os << c.name; }
 class WatchQueryInputTest : public WatchCycleTest, public ::testing::WithParamInterface<QueryInputCase> {};
 
 TEST_P(WatchQueryInputTest, RefusedInputChangesNothing) {
-  view_.numbers = GetParam().numbers;
-  view_.refresh = GetParam().refresh;
+  window_.numbers = GetParam().numbers;
+  window_.refresh = GetParam().refresh;
   watch_.Start();
   EXPECT_EQ(journal_, Lines{"message " + G(GetParam().message)});
   EXPECT_EQ(server_.RequestCount(), 0u);
@@ -475,26 +509,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchCycleTest, QueryAcceptsBlanksAndCommasAloneAndLeadingBlanks) {
-  view_.numbers = " ,";
-  view_.refresh = "  45";
+  window_.numbers = " ,";
+  window_.refresh = "  45";
   server_.ReplyOkToEveryRequest("");
   watch_.Start();
-  EXPECT_TRUE(view_.messages.empty());
-  EXPECT_EQ(timer_.interval, 45000u);
+  EXPECT_TRUE(window_.messages.empty());
+  EXPECT_EQ(window_.timer.interval, 45000u);
   EXPECT_EQ(watch_.Table().size(), 2u);
   // A reply with no entry still completes the first scan.
   EXPECT_TRUE(watch_.BaselineDone());
-  EXPECT_TRUE(timer_.enabled);
+  EXPECT_TRUE(window_.timer.enabled);
 }
 
 TEST_F(WatchCycleTest, RefreshTimeZeroScansOnceAndNeverTicks) {
-  view_.refresh = "0";
+  window_.refresh = "0";
   server_.ReplyOkToEveryRequest("a=1;b=0;");
   watch_.Start();
   EXPECT_EQ(server_.RequestCount(), 1u);
-  EXPECT_EQ(timer_.interval, 0u);
-  EXPECT_TRUE(view_.stopEnabled);
-  EXPECT_FALSE(view_.queryEnabled);
+  EXPECT_EQ(window_.timer.interval, 0u);
+  EXPECT_TRUE(window_.stopEnabled);
+  EXPECT_FALSE(window_.queryEnabled);
 }
 
 struct TickInputCase {
@@ -516,23 +550,18 @@ TEST_P(WatchTickInputTest, StopsTheWatchBeforeTheMessage) {
   const Lines logBefore = Log();
   journal_.clear();
 
-  view_.numbers = c.numbers;
-  view_.refresh = c.refresh;
-  if (c.tickThrows) {
-    try {
-      watch_.Tick();
-      FAIL() << "the bad refresh time went unnoticed";
-    } catch (const ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + c.refresh + "' is not a valid integer value");
-    }
-  } else {
-    watch_.Tick();
-  }
-  // The timer is off before the box comes up, so no tick can re-enter.
-  Lines expected{"stop off", "query on", "timer off", "message " + G(c.message)};
+  window_.numbers = c.numbers;
+  window_.refresh = c.refresh;
+  watch_.Tick();
+  // The timer is off before the box comes up, so no tick can re-enter; the
+  // refresh time read again after the scan is an error of its own, shown
+  // last.
+  Lines expected{"stop off", "query on", "timer off"};
   if (!c.tickThrows) expected.push_back("interval " + std::to_string(StrToInt(c.refresh) * 1000));
+  expected.push_back("message " + G(c.message));
+  if (c.tickThrows) expected.push_back("error '" + c.refresh + "' is not a valid integer value");
   EXPECT_EQ(journal_, expected);
-  EXPECT_EQ(timer_.interval, c.tickThrows ? 30000u : StrToInt(c.refresh) * 1000u);
+  EXPECT_EQ(window_.timer.interval, c.tickThrows ? 30000u : StrToInt(c.refresh) * 1000u);
   EXPECT_FALSE(watch_.BaselineDone());
   EXPECT_EQ(Log(), logBefore);
   EXPECT_EQ(watch_.Table().size(), tableBefore.size());
@@ -549,13 +578,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WatchCycleTest, TickReReadsTheRefreshTime) {
   server_.ReplyOkToEveryRequest("a=1;b=0;");
   watch_.Start();
-  view_.refresh = "60";
+  window_.refresh = "60";
   watch_.Tick();
-  EXPECT_EQ(timer_.interval, 60000u);
-  view_.refresh = "$10";
+  EXPECT_EQ(window_.timer.interval, 60000u);
+  window_.refresh = "$10";
   watch_.Tick();
-  EXPECT_EQ(timer_.interval, 16000u);
-  EXPECT_TRUE(timer_.enabled);
+  EXPECT_EQ(window_.timer.interval, 16000u);
+  EXPECT_TRUE(window_.timer.enabled);
 }
 
 TEST_F(WatchCycleTest, StopThenQueryReportsOnlyWhatChangedMeanwhileWithFirstWording) {
@@ -563,9 +592,9 @@ TEST_F(WatchCycleTest, StopThenQueryReportsOnlyWhatChangedMeanwhileWithFirstWord
   watch_.Start();
   watch_.Stop();
   EXPECT_FALSE(watch_.BaselineDone());
-  EXPECT_FALSE(timer_.enabled);
-  EXPECT_FALSE(view_.stopEnabled);
-  EXPECT_TRUE(view_.queryEnabled);
+  EXPECT_FALSE(window_.timer.enabled);
+  EXPECT_FALSE(window_.stopEnabled);
+  EXPECT_TRUE(window_.queryEnabled);
   EXPECT_EQ(watch_.Table()[1].stateCode, "0");
 
   watch_.Start();
@@ -577,7 +606,7 @@ TEST_F(WatchCycleTest, RowsFollowPositionsWhenTheNumbersAreEdited) {
   server_.SetScript({ScriptedReply::Ok("a=1;b=0;"), ScriptedReply::Ok("a=1;b=0;")});
   watch_.Start();
   // 333 takes 222's place: it is compared with the code seen for 222.
-  view_.numbers = "111,333";
+  window_.numbers = "111,333";
   watch_.Tick();
   EXPECT_EQ(Log().size(), 2u);
   EXPECT_EQ(Offline(), Lines{"333"});

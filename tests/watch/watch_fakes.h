@@ -1,92 +1,86 @@
 #pragma once
-// Recording stand-ins for what the watch talks to: the window's inputs,
-// lists, message box and buttons, the refresh timer and the clock. One
-// journal records the calls of all of them in the order they came.
+// The window as the watch's reports draw it: its two input fields, its three
+// lists with their selection, its message boxes, its buttons and its
+// refresh timer, and a clock the test sets. One journal records what the
+// drawing changed beside the lists, in the order it drew it.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "watch/watch_ports.h"
+#include "watch/clock.h"
+#include "watch/watch_report.h"
 
 namespace umbra::test {
 
 using Journal = std::vector<std::string>;
 
-class RecordingView final : public WatchView {
+enum class List { Online, Offline, EventLog };
+
+class DrawnWindow {
  public:
-  explicit RecordingView(Journal& journal) : journal_(journal) {}
+  explicit DrawnWindow(Journal& journal) : journal_(journal) {}
 
   std::string numbers;  // GBK
   std::string refresh = "30";
   std::array<std::vector<std::string>, 3> lists;
   std::array<int, 3> selected{-1, -1, -1};
+  std::vector<EventLine> events;
   std::vector<std::string> messages;
+  std::vector<std::string> errors;
   bool queryEnabled = true;
   bool stopEnabled = false;
+  TimerSetting timer;
 
-  const std::vector<std::string>& List(WatchList list) const { return lists[Index(list)]; }
-  int Selected(WatchList list) const { return selected[Index(list)]; }
+  WatchInputs Inputs() const { return {numbers, refresh}; }
+  const std::vector<std::string>& Of(List list) const { return lists[Index(list)]; }
+  int Selected(List list) const { return selected[Index(list)]; }
 
-  std::string NumbersText() override { return numbers; }
-  std::string RefreshText() override { return refresh; }
-  void ClearList(WatchList list) override {
-    lists[Index(list)].clear();
-    selected[Index(list)] = -1;
+  // Draws a report in the order every front end draws it.
+  void Draw(const WatchReport& report) {
+    if (report.lists) {
+      Fill(List::Online, report.lists->online);
+      Fill(List::Offline, report.lists->offline);
+    }
+    for (const EventLine& line : report.events) {
+      events.push_back(line);
+      Append(List::EventLog, line.Text());
+    }
+    Set(stopEnabled, report.stopEnabled, "stop");
+    Set(queryEnabled, report.queryEnabled, "query");
+    if (!report.timer.enabled) Set(timer.enabled, false, "timer");
+    if (report.timer.interval != timer.interval) {
+      timer.interval = report.timer.interval;
+      journal_.push_back("interval " + std::to_string(timer.interval));
+    }
+    if (report.timer.enabled) Set(timer.enabled, true, "timer");
+    if (report.message) {
+      messages.push_back(*report.message);
+      journal_.push_back("message " + *report.message);
+    }
+    if (report.error) {
+      errors.push_back(*report.error);
+      journal_.push_back("error " + *report.error);
+    }
   }
-  void AppendAndSelect(WatchList list, std::string_view line) override {
+
+ private:
+  static std::size_t Index(List list) { return static_cast<std::size_t>(list); }
+  void Append(List list, std::string_view line) {
     lists[Index(list)].emplace_back(line);
     selected[Index(list)] = static_cast<int>(lists[Index(list)].size()) - 1;
   }
-  // Every event line as the watch described it, with its parts copied.
-  struct RecordedEvent {
-    EventLine::Kind kind;
-    LocalDateTime at;
-    std::string number, stateCode, eventText, message, text;
-    EventLine::FailureKind failure;
-  };
-  std::vector<RecordedEvent> events;
-  void AppendEvent(const EventLine& line) override {
-    events.push_back(RecordedEvent{line.kind, line.at, std::string(line.number), std::string(line.stateCode),
-                                   std::string(line.eventText), std::string(line.message),
-                                   std::string(line.text), line.failure});
-    AppendAndSelect(WatchList::EventLog, line.text);
+  void Fill(List list, const NumberList& numbers) {
+    lists[Index(list)].clear();
+    selected[Index(list)] = -1;
+    numbers.ForEach([&](std::string_view number) { Append(list, number); });
   }
-  void ShowMessage(const std::string& text) override {
-    messages.push_back(text);
-    journal_.push_back("message " + text);
-  }
-  void SetQueryEnabled(bool enabled) override {
-    queryEnabled = enabled;
-    journal_.push_back(std::string("query ") + (enabled ? "on" : "off"));
-  }
-  void SetStopEnabled(bool enabled) override {
-    stopEnabled = enabled;
-    journal_.push_back(std::string("stop ") + (enabled ? "on" : "off"));
+  void Set(bool& flag, bool value, const char* what) {
+    if (flag == value) return;
+    flag = value;
+    journal_.push_back(std::string(what) + (value ? " on" : " off"));
   }
 
- private:
-  static std::size_t Index(WatchList list) { return static_cast<std::size_t>(list); }
-  Journal& journal_;
-};
-
-class FakeTimer final : public RefreshTimer {
- public:
-  explicit FakeTimer(Journal& journal) : journal_(journal) {}
-
-  bool enabled = false;
-  std::uint32_t interval = 100;  // the timer's design-time interval
-
-  void SetEnabled(bool on) override {
-    enabled = on;
-    journal_.push_back(std::string("timer ") + (on ? "on" : "off"));
-  }
-  void SetInterval(std::uint32_t milliseconds) override {
-    interval = milliseconds;
-    journal_.push_back("interval " + std::to_string(milliseconds));
-  }
-
- private:
   Journal& journal_;
 };
 

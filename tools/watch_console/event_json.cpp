@@ -57,18 +57,18 @@ std::string JsonString(std::string_view utf8) {
 
 std::string EventJson(const EventLine& line, const std::string* utf8Name) {
   std::string object = "{";
-  const bool change = line.kind == EventLine::Kind::Change;
+  const bool change = line.kind() == EventLine::Kind::Change;
   AddMember(object, "kind", change ? "\"change\"" : "\"failure\"");
-  AddMember(object, "time", JsonString(IsoDateTime(line.at)));
+  AddMember(object, "time", JsonString(IsoDateTime(line.at())));
   if (change) {
-    AddMember(object, "number", JsonString(GbkToUtf8(line.number)));
+    AddMember(object, "number", JsonString(GbkToUtf8(line.Number())));
     if (utf8Name != nullptr) AddMember(object, "name", JsonString(*utf8Name));
-    AddMember(object, "state", JsonString(StateName(line.stateCode)));
-    AddMember(object, "event", JsonString(GbkToUtf8(line.eventText)));
+    AddMember(object, "state", JsonString(StateName(line.StateCode())));
+    AddMember(object, "event", JsonString(GbkToUtf8(line.EventText())));
   } else {
-    AddMember(object, "error", JsonString(GbkToUtf8(line.message)));
+    AddMember(object, "error", JsonString(GbkToUtf8(line.Message())));
   }
-  AddMember(object, "line", JsonString(GbkToUtf8(line.text)));
+  AddMember(object, "line", JsonString(GbkToUtf8(line.Text())));
   return object + "}";
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "watch/watch_ports.h"
+#include "watch/watch_report.h"
 
 namespace umbra::console {
 

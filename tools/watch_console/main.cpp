@@ -28,7 +28,6 @@
 #include "base/console_output.h"
 #include "base/gbk.h"
 #include "base/program_arguments.h"
-#include "watch/forwarding_watch_view.h"
 #include "watch/presence_query.h"
 #include "watch/watch_cycle.h"
 
@@ -99,22 +98,6 @@ class StopSignals {
   std::thread watcher_;  // last: it starts with everything above in place
 };
 
-// The console's view, less the failure line of an exchange that a stop
-// signal cancelled: the user asked the watch to end, nothing failed.
-class QuietWhenCancelled final : public umbra::ForwardingWatchView {
- public:
-  explicit QuietWhenCancelled(umbra::WatchView& view)
-      : ForwardingWatchView(view), cancelled_(umbra::net::ExchangeCancelled().what()) {}
-
-  void AppendEvent(const umbra::EventLine& line) override {
-    if (line.kind == umbra::EventLine::Kind::Failure && line.message == cancelled_) return;
-    ForwardingWatchView::AppendEvent(line);
-  }
-
- private:
-  const std::string cancelled_;
-};
-
 int Run(const umbra::console::CommandLine& line) {
   // Caught from the start, so that a signal that comes while the settings
   // are read ends the run as cleanly as one during the watch.
@@ -132,23 +115,32 @@ int Run(const umbra::console::CommandLine& line) {
   std::optional<umbra::names::NameBook> names;
   if (line.json) names = umbra::names::LoadNames(umbra::names::NamesFilePath(), stderr);
 
-  // The numbers may run to megabytes: moved, not copied.
-  umbra::console::ConsoleView console(std::move(settings.numbers), settings.refreshTime, stdout, stderr,
+  // The fields stay as the command line and Config.ini gave them for the
+  // whole run; the numbers may run to megabytes and are read, not copied.
+  const umbra::WatchInputs inputs{settings.numbers, settings.refreshTime};
+  umbra::console::ConsoleView console(stdout, stderr,
                                       line.json ? umbra::console::OutputForm::Json
                                                 : umbra::console::OutputForm::Text,
                                       names ? &*names : nullptr);
-  QuietWhenCancelled view(console);
   ConsoleTimer timer;
   umbra::SystemClock clock;
   umbra::net::HttpClient http;
-  umbra::WatchCycle watch(view, timer, clock, http, endpoint);
+  umbra::WatchCycle watch(clock, http, endpoint);
   StopSignals stop(stopSignals, http);
+  // Whether the last scan that got past its input checks failed: what a
+  // single scan's exit status says.
+  bool lastScanFailed = false;
+  const auto draw = [&](umbra::WatchReport report) {
+    timer.Follow(report.timer);
+    if (report.scanned) lastScanFailed = report.Failed();
+    console.Draw(std::move(report));
+  };
 
-  watch.Start();
+  draw(watch.Start(inputs));
   // A signal ends the run the same way whenever it comes, even in the only
   // scan of --once.
   if (stop.Came()) {
-    watch.Stop();
+    draw(watch.Stop());
     return 0;
   }
   // The message has been printed; without a working watch there is nothing
@@ -156,20 +148,20 @@ int Run(const umbra::console::CommandLine& line) {
   if (console.MessageWasShown()) return kMessageShown;
   if (line.once) {
     console.PrintLists();
-    return watch.LastScanFailed() ? kScanFailed : 0;
+    return lastScanFailed ? kScanFailed : 0;
   }
   for (;;) {
     if (stop.WaitUntil(timer.NextTick())) {
-      watch.Stop();
+      draw(watch.Stop());
       return 0;
     }
     const auto due = timer.NextTick();
     const auto now = ConsoleTimer::Clock::now();
     if (!due || *due > now) continue;
     timer.Ticked(now);
-    watch.Tick();
+    draw(watch.Tick(inputs));
     if (stop.Came()) {
-      watch.Stop();
+      draw(watch.Stop());
       return 0;
     }
     if (console.MessageWasShown()) return kMessageShown;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "history/date_time_text.h"
+#include "history/event_texts.h"
 #include "ui/desktop/desktop_notifications.h"
 #include "ui/desktop/named_number.h"
 #include "ui/desktop/preferences.h"
+#include "ui/form/gbk_text.h"
+#include "ui/session/watch_session.h"
 
 namespace umbra::ui {
 namespace {
@@ -17,17 +21,23 @@ constexpr int kNamedInSummary = 5;
 const QString kOnlineIcon = QStringLiteral("user-available");
 const QString kOfflineIcon = QStringLiteral("user-offline");
 
+bool IsOnline(const EventLine& change) { return change.StateCode() == "1"; }
+
 // The event texts of a watch's first answer, which tells every number's
 // state rather than a change.
-bool FromFirstScan(const WatchChange& change) {
-  return change.eventText == QStringLiteral("在线!") || change.eventText == QStringLiteral("离线");
+bool FromFirstScan(const EventLine& change) {
+  return change.EventText() == texts::CameOnline() || change.EventText() == texts::WentOffline();
 }
 
 // "10001、10002、10003" and "等 N 个" past the first few.
-QString NumbersText(const QStringList& numbers) {
-  QString text = numbers.mid(0, kNamedInSummary).join(QStringLiteral("、"));
-  if (numbers.size() > kNamedInSummary) text += QStringLiteral(" 等 %1 个").arg(numbers.size());
+QString NumbersText(const QStringList& named, std::size_t count) {
+  QString text = named.join(QStringLiteral("、"));
+  if (count > static_cast<std::size_t>(named.size())) text += QStringLiteral(" 等 %1 个").arg(count);
   return text;
+}
+
+bool Holds(const std::vector<EventLine::FailureKind>& kinds, EventLine::FailureKind kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 }  // namespace
@@ -35,23 +45,14 @@ QString NumbersText(const QStringList& numbers) {
 Notifier::Notifier(const Preferences& preferences, DesktopNotifications& desktop, QObject* parent)
     : QObject(parent), preferences_(preferences), desktop_(desktop) {}
 
-void Notifier::Follow(const WatchActivity& activity) {
-  connect(&activity, &WatchActivity::ChangeSeen, this, &Notifier::OnChange);
-  connect(&activity, &WatchActivity::ScanSettled, this, &Notifier::OnScanSettled);
+void Notifier::Follow(const WatchSession& session) {
+  connect(&session, &WatchSession::ReportDrawn, this,
+          [this](const std::shared_ptr<const WatchReport>& report) { ShowReport(*report); });
 }
 
-void Notifier::OnChange(const WatchChange& change) {
-  const std::string_view number(change.numberGbk.constData(),
-                                static_cast<std::size_t>(change.numberGbk.size()));
-  if (names_ != nullptr && !names_->Notifies(number)) return;
-  // A watch's first answer tells every number's state, online or not; past
-  // it, the choice to hear only of numbers coming online holds.
-  if (preferences_.OnlineOnly() && !change.online && !FromFirstScan(change)) return;
-  changes_.push_back(change);
-}
-
-QString Notifier::Named(const WatchChange& change) const {
-  return NamedNumber(names_, change.numberGbk, change.number);
+QString Notifier::Named(const EventLine& change) const {
+  const std::string_view number = change.Number();
+  return NamedNumber(names_, QByteArray(number.data(), static_cast<qsizetype>(number.size())), FromGbk(number));
 }
 
 QString FailureSummary(EventLine::FailureKind kind) {
@@ -72,62 +73,89 @@ QString RecoverySummary(EventLine::FailureKind kind) {
   return QStringLiteral("查询已恢复");
 }
 
-void Notifier::OnScanSettled(const ScanOutcome& outcome) {
-  const std::vector<WatchChange> changes = std::exchange(changes_, {});
-  if (preferences_.NotificationsEnabled()) TellChanges(changes);
+void Notifier::ShowReport(const WatchReport& report) {
+  // A stop, or a start its input refused: no scan, nothing to tell.
+  if (!report.scanned) return;
+  if (preferences_.NotificationsEnabled()) {
+    std::vector<const EventLine*> changes;
+    for (const EventLine& line : report.events) {
+      if (line.kind() != EventLine::Kind::Change) continue;
+      if (names_ != nullptr && !names_->Notifies(line.Number())) continue;
+      // A watch's first answer tells every number's state, online or not;
+      // past it, the choice to hear only of numbers coming online holds.
+      if (preferences_.OnlineOnly() && !IsOnline(line) && !FromFirstScan(line)) continue;
+      changes.push_back(&line);
+    }
+    TellChanges(changes);
+  }
+  TellFailures(report);
+}
 
+void Notifier::TellFailures(const WatchReport& report) {
   // A scan that fails for a kept history line still asks the endpoint, and
   // one that reaches the endpoint clears both of its kinds: each kind is
   // followed on its own, whether told or not.
-  std::vector<EventLine::FailureKind> failing;
-  for (const ScanFailure& failure : outcome.failures) failing.push_back(failure.kind);
+  const std::vector<EventLine::FailureKind> failing = report.FailureKinds();
   const std::vector<EventLine::FailureKind> before = std::exchange(failing_, failing);
   if (!preferences_.NotificationsEnabled()) return;
-  const auto in = [](const std::vector<EventLine::FailureKind>& kinds, EventLine::FailureKind kind) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-  };
-  for (const ScanFailure& failure : outcome.failures) {
-    if (in(before, failure.kind)) continue;
+  for (const EventLine::FailureKind kind : failing) {
+    if (Holds(before, kind)) continue;
     // The body is the program's own failure line, as the event log shows it.
-    desktop_.Show(FailureSummary(failure.kind), failure.line,
-                  failure.kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im.error")
-                                                                      : QStringLiteral("network.error"));
+    desktop_.Show(FailureSummary(kind), FromGbk(report.FirstFailure(kind)->Text()),
+                  kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im.error")
+                                                               : QStringLiteral("network.error"));
   }
+  // A recovery says when: the scan's last failure line, or its reply.
+  QString when;
+  for (const EventLine& line : report.events) {
+    if (line.kind() == EventLine::Kind::Failure) when = FromGbk(line.DateTimeText());
+  }
+  if (when.isEmpty() && report.lists) when = FromGbk(DateTimeText(report.lists->at));
   for (const EventLine::FailureKind kind : before) {
-    if (in(failing, kind)) continue;
-    desktop_.Show(RecoverySummary(kind), outcome.dateTimeText,
+    if (Holds(failing, kind)) continue;
+    desktop_.Show(RecoverySummary(kind), when,
                   kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im") : QStringLiteral("network.connected"));
   }
 }
 
-void Notifier::TellChanges(const std::vector<WatchChange>& changes) {
+void Notifier::TellChanges(const std::vector<const EventLine*>& changes) {
   if (changes.empty()) return;
-  const bool firstScan = std::any_of(changes.begin(), changes.end(), FromFirstScan);
+  const bool firstScan = std::any_of(changes.begin(), changes.end(),
+                                     [](const EventLine* change) { return FromFirstScan(*change); });
   if (!firstScan && changes.size() <= kMostToldOneByOne) {
-    for (const WatchChange& change : changes) {
-      const bool named = Named(change) != change.number;
-      desktop_.Show(Named(change) + (named ? QString() : QStringLiteral(" ")) + change.eventText,
-                    change.dateTimeText,
-                    QStringLiteral("im"), change.online ? kOnlineIcon : kOfflineIcon);
+    for (const EventLine* change : changes) {
+      const QString named = Named(*change);
+      const bool hasName = named != FromGbk(change->Number());
+      desktop_.Show(named + (hasName ? QString() : QStringLiteral(" ")) + FromGbk(change->EventText()),
+                    FromGbk(change->DateTimeText()), QStringLiteral("im"),
+                    IsOnline(*change) ? kOnlineIcon : kOfflineIcon);
     }
     return;
   }
+  // A first answer of ten thousand numbers is counted, and only the first
+  // few of each kind are named.
   QStringList online;
   QStringList offline;
-  for (const WatchChange& change : changes) (change.online ? online : offline).push_back(Named(change));
-  const QString summary =
-      firstScan ? QStringLiteral("开始查询：%1 个在线，%2 个离线").arg(online.size()).arg(offline.size())
-                : QStringLiteral("%1 个号码上线，%2 个号码隐身").arg(online.size()).arg(offline.size());
-  QStringList body{changes.front().dateTimeText};
-  if (!online.isEmpty()) {
-    body.push_back((firstScan ? QStringLiteral("在线：") : QStringLiteral("上线：")) + NumbersText(online));
+  std::size_t onlineCount = 0;
+  std::size_t offlineCount = 0;
+  for (const EventLine* change : changes) {
+    const bool isOnline = IsOnline(*change);
+    std::size_t& count = isOnline ? onlineCount : offlineCount;
+    if (count++ < kNamedInSummary) (isOnline ? online : offline).push_back(Named(*change));
   }
-  if (!offline.isEmpty()) {
-    body.push_back((firstScan ? QStringLiteral("离线：") : QStringLiteral("隐身：")) + NumbersText(offline));
+  const QString summary =
+      firstScan ? QStringLiteral("开始查询：%1 个在线，%2 个离线").arg(onlineCount).arg(offlineCount)
+                : QStringLiteral("%1 个号码上线，%2 个号码隐身").arg(onlineCount).arg(offlineCount);
+  QStringList body{FromGbk(changes.front()->DateTimeText())};
+  if (onlineCount > 0) {
+    body.push_back((firstScan ? QStringLiteral("在线：") : QStringLiteral("上线：")) + NumbersText(online, onlineCount));
+  }
+  if (offlineCount > 0) {
+    body.push_back((firstScan ? QStringLiteral("离线：") : QStringLiteral("隐身：")) +
+                   NumbersText(offline, offlineCount));
   }
   desktop_.Show(summary, body.join(QLatin1Char('\n')), QStringLiteral("im"),
-                online.isEmpty() ? kOfflineIcon : kOnlineIcon,
-                DesktopNotifications::Replacing::LastSummary);
+                onlineCount == 0 ? kOfflineIcon : kOnlineIcon, DesktopNotifications::Replacing::LastSummary);
 }
 
 }  // namespace umbra::ui

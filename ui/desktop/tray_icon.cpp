@@ -15,9 +15,14 @@
 #include "ui/form/gbk_text.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
+#include "ui/session/watch_session.h"
+#include "history/date_time_text.h"
 
 namespace umbra::ui {
 namespace {
+
+// Numbers online the tooltip names, with their names.
+constexpr std::size_t kTrayNamesOnline = 5;
 
 // The program's icon with a red disc and a white bar in its lower right
 // corner: scans are failing, seen at a glance in the tray.
@@ -49,19 +54,23 @@ void OpenWorkingFolder() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::currentPath()));
 }
 
-QString TrayToolTip(const ScanOutcome& outcome, const names::NameBook* names) {
+QString TrayToolTip(const ScanLists* listed, const QString& failedAt, const names::NameBook* names) {
   QString tip = QCoreApplication::applicationName();
-  if (!outcome.listedAt.isEmpty()) {
-    tip += QStringLiteral("\n在线 %1 个，离线 %2 个").arg(outcome.online).arg(outcome.offline);
-    if (!outcome.firstOnline.isEmpty()) {
+  if (listed != nullptr) {
+    tip += QStringLiteral("\n在线 %1 个，离线 %2 个").arg(listed->online.size()).arg(listed->offline.size());
+    if (!listed->online.empty()) {
       QStringList named;
-      for (const QByteArray& number : outcome.firstOnline) named.push_back(NamedNumber(names, number, FromGbk(number.toStdString())));
+      for (std::size_t i = 0; i < listed->online.size() && i < kTrayNamesOnline; ++i) {
+        const std::string_view number = listed->online[i];
+        named.push_back(NamedNumber(names, QByteArray(number.data(), static_cast<qsizetype>(number.size())),
+                                    FromGbk(number)));
+      }
       tip += QStringLiteral("\n在线：") + named.join(QStringLiteral("、"));
-      if (outcome.online > outcome.firstOnline.size()) tip += QStringLiteral(" 等");
+      if (listed->online.size() > kTrayNamesOnline) tip += QStringLiteral(" 等");
     }
-    tip += QStringLiteral("\n查询时间 %1").arg(outcome.listedAt);
+    tip += QStringLiteral("\n查询时间 %1").arg(FromGbk(DateTimeText(listed->at)));
   }
-  if (outcome.failed) tip += QStringLiteral("\n查询失败 %1").arg(outcome.dateTimeText);
+  if (!failedAt.isEmpty()) tip += QStringLiteral("\n查询失败 %1").arg(failedAt);
   return tip;
 }
 
@@ -95,7 +104,7 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
   connect(menu_.addAction(QStringLiteral("退出")), &QAction::triggered, this, &TrayIcon::QuitRequested);
 
   icon_.setContextMenu(&menu_);
-  icon_.setToolTip(TrayToolTip({}));
+  icon_.setToolTip(TrayToolTip(nullptr));
   // A click on the icon itself brings the main window up, as the first menu
   // entry does.
   connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -130,14 +139,22 @@ void TrayIcon::SaySaveProblemOnce() {
 
 bool TrayIcon::IsAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void TrayIcon::Follow(const WatchActivity& activity) {
-  connect(&activity, &WatchActivity::ScanSettled, this, &TrayIcon::ShowScan);
+void TrayIcon::Follow(const WatchSession& session) {
+  connect(&session, &WatchSession::ReportDrawn, this, &TrayIcon::ShowReport);
 }
 
-void TrayIcon::ShowScan(const ScanOutcome& outcome) {
-  icon_.setToolTip(TrayToolTip(outcome, names_) + saveProblem_);
-  if (outcome.failed == failing_) return;
-  failing_ = outcome.failed;
+void TrayIcon::ShowReport(std::shared_ptr<const WatchReport> report) {
+  if (!report->scanned) return;
+  if (report->lists) lastListing_ = report;
+  // The failure's time is its last failure line's.
+  QString failedAt;
+  for (const EventLine& line : report->events) {
+    if (line.kind() == EventLine::Kind::Failure) failedAt = FromGbk(line.DateTimeText());
+  }
+  icon_.setToolTip(TrayToolTip(lastListing_ ? &*lastListing_->lists : nullptr, failedAt, names_) + saveProblem_);
+  const bool failed = report->Failed();
+  if (failed == failing_) return;
+  failing_ = failed;
   icon_.setIcon(failing_ ? FailingIcon() : ProgramIcon());
 }
 

@@ -8,15 +8,17 @@
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <memory>
 
 #include "names/name_book.h"
-#include "ui/session/watch_activity.h"
+#include "watch/watch_report.h"
 
 class QAction;
 
 namespace umbra::ui {
 
 class Preferences;
+class WatchSession;
 
 class TrayIcon : public QObject {
   Q_OBJECT
@@ -26,7 +28,8 @@ class TrayIcon : public QObject {
 
   static bool IsAvailable();
 
-  void Follow(const WatchActivity& activity);
+  // Shows every report the session draws. `session` outlives the icon.
+  void Follow(const WatchSession& session);
   // Names to show beside the online numbers the tooltip names; none until
   // set. `book` outlives the icon.
   void SetNames(const names::NameBook* book) { names_ = book; }
@@ -37,7 +40,9 @@ class TrayIcon : public QObject {
   QMenu& Menu() { return menu_; }
 
  public slots:
-  void ShowScan(const umbra::ui::ScanOutcome& outcome);
+  // The counts of the last scan that listed numbers, and whether this one
+  // failed; a report without a scan changes nothing.
+  void ShowReport(std::shared_ptr<const umbra::WatchReport> report);
 
  signals:
   void ShowMainWindowRequested();
@@ -55,6 +60,7 @@ class TrayIcon : public QObject {
   QMenu menu_;
   QSystemTrayIcon icon_;
   bool failing_ = false;
+  std::shared_ptr<const WatchReport> lastListing_;
   // Why the preferences could not be saved, as the tooltip says it.
   QString saveProblem_;
 };
@@ -63,9 +69,11 @@ class TrayIcon : public QObject {
 // the desktop's file manager.
 void OpenWorkingFolder();
 
-// The tooltip for a settled scan: the counts, the first few numbers online
-// with their names from `names` (which may be null), when it was, and
-// whether it failed.
-QString TrayToolTip(const ScanOutcome& outcome, const names::NameBook* names = nullptr);
+// The tooltip: the counts of the last scan that listed numbers (`listed`,
+// null before any), the first few numbers online with their names from
+// `names` (which may be null) and when it was; and, where the last scan
+// failed, `failedAt`, the date-time text of its failure.
+QString TrayToolTip(const ScanLists* listed, const QString& failedAt = {},
+                    const names::NameBook* names = nullptr);
 
 }  // namespace umbra::ui

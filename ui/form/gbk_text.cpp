@@ -4,7 +4,7 @@
 
 namespace umbra::ui {
 
-QString FromGbk(const std::string& gbk) {
+QString FromGbk(std::string_view gbk) {
   const std::string utf8 = GbkToUtf8(gbk);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

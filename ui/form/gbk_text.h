@@ -4,12 +4,13 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace umbra::ui {
 
 // GBK bytes as the widget shows them; a byte that starts no GBK character
 // shows as U+FFFD.
-QString FromGbk(const std::string& gbk);
+QString FromGbk(std::string_view gbk);
 
 // A widget's text as GBK bytes; a character GBK cannot hold becomes "?".
 std::string ToGbk(const QString& text);

@@ -26,32 +26,31 @@ TForm1::~TForm1() = default;
 void TForm1::LoadPages() { banner_->load(AdvertPageUrl()); }
 
 void TForm1::FormCreate() {
-  const settings::Settings stored = settings::LoadSettings();
-  numbers_->setText(FromGbk(stored.numbers));
-  // Qt selects the first choice as soon as a list gets one; the box must
-  // show the stored text with no choice selected.
   for (const std::string& choice : settings::RefreshChoices()) {
     refreshTime_->addItem(FromGbk(choice));
   }
-  refreshTime_->setCurrentIndex(-1);
-  refreshTime_->setEditText(FromGbk(stored.refreshTime));
-  storedEndpoint_ = stored.endpoint;
+  ShowFields({std::string(), settings::kDefaultRefreshTime});
 }
 
-void TForm1::FormClose() {
-  settings::SaveSettings(ToGbk(numbers_->text()), ToGbk(refreshTime_->currentText()));
+WatchFields TForm1::Fields() const {
+  return {ToGbk(numbers_->text()), ToGbk(refreshTime_->currentText())};
+}
+
+void TForm1::ShowFields(const WatchFields& fields) {
+  numbers_->setText(FromGbk(fields.numbers));
+  // Qt selects the first choice as soon as a list gets one; the box must
+  // show the stored text with no choice selected.
+  refreshTime_->setCurrentIndex(-1);
+  refreshTime_->setEditText(FromGbk(fields.refresh));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // The watch goes first: a scan still out is given up, so the program ends
   // now rather than when the endpoint answers, and nothing of it reaches the
-  // lists any more.
-  if (control_ != nullptr) control_->Quit();
-  // A settings file that cannot be written is reported, and the window closes
-  // all the same: keeping it open would only meet the same failure at every
-  // further try.
-  RunHandler([this] { FormClose(); });
+  // lists any more; the fields are kept for the next run.
   closed_ = true;
+  drawing_ = Drawing{};
+  if (control_ != nullptr) control_->Close(Fields());
   event->accept();
   emit Closed();
 }
@@ -62,7 +61,7 @@ void TForm1::Query() {
   // by now. A watch started here would run one scan against the endpoint
   // for a window nobody sees any more, so none is started.
   if (closed_ || control_ == nullptr) return;
-  control_->Start();
+  control_->Start(Fields());
 }
 
 void TForm1::StopWatching() {
@@ -71,13 +70,6 @@ void TForm1::StopWatching() {
 
 void TForm1::ShowNotice() {
   if (noticeWindow_ != nullptr) noticeWindow_->ShowModal();
-}
-
-void TForm1::RefreshTick() {
-  // A tick that waited behind a close comes after the window has gone: the
-  // program is ending, and no scan starts any more.
-  if (closed_ || control_ == nullptr) return;
-  control_->Tick();
 }
 
 void TForm1::AskForHistoryFile(const TListBox& list) {
@@ -111,32 +103,58 @@ void TForm1::ShowClickPicturesNotice() {
                          kMbRetryCancel);
 }
 
-std::string TForm1::NumbersText() { return ToGbk(numbers_->text()); }
-
-std::string TForm1::RefreshText() { return ToGbk(refreshTime_->currentText()); }
-
-TListBox& TForm1::ListFor(WatchList list) {
-  switch (list) {
-    case WatchList::Online: return *onlineList_;
-    case WatchList::Offline: return *offlineList_;
-    case WatchList::EventLog: return *eventLog_;
+bool TForm1::DrawReport(const WatchReport& report, const std::function<bool()>& more) {
+  if (drawing_.report != &report) {
+    drawing_ = Drawing{&report, report.lists ? Drawing::Step::Online : Drawing::Step::Events, 0};
+    // The scan empties both lists as soon as its reply has come, before
+    // either gets a line.
+    if (report.lists) {
+      onlineList_->clear();
+      offlineList_->clear();
+    }
   }
-  throw std::logic_error("unknown list");
+  if (!DrawLines(more)) return false;
+  queryButton_->setEnabled(report.queryEnabled);
+  stopButton_->setEnabled(report.stopEnabled);
+  drawing_ = Drawing{};
+  return true;
 }
 
-void TForm1::ClearList(WatchList list) { ListFor(list).clear(); }
-
-void TForm1::AppendAndSelect(WatchList list, std::string_view line) {
-  const std::string gbk(line);
-  ListFor(list).AppendAndSelect(FromGbk(gbk), QByteArray::fromStdString(gbk));
+bool TForm1::DrawLines(const std::function<bool()>& more) {
+  const WatchReport& report = *drawing_.report;
+  for (;;) {
+    TListBox* box = nullptr;
+    std::size_t count = 0;
+    switch (drawing_.step) {
+      case Drawing::Step::Online:
+        box = onlineList_;
+        count = report.lists->online.size();
+        break;
+      case Drawing::Step::Offline:
+        box = offlineList_;
+        count = report.lists->offline.size();
+        break;
+      case Drawing::Step::Events:
+        box = eventLog_;
+        count = report.events.size();
+        break;
+      case Drawing::Step::Buttons:
+        return true;
+    }
+    // Each line is appended and selected, as the scan listed it.
+    while (drawing_.next < count) {
+      const std::size_t i = drawing_.next++;
+      const std::string_view line = drawing_.step == Drawing::Step::Online    ? report.lists->online[i]
+                                    : drawing_.step == Drawing::Step::Offline ? report.lists->offline[i]
+                                                                              : report.events[i].Text();
+      box->AppendAndSelect(FromGbk(line), QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+      if (!more()) return false;
+    }
+    drawing_.step = static_cast<Drawing::Step>(static_cast<int>(drawing_.step) + 1);
+    drawing_.next = 0;
+  }
 }
 
-void TForm1::AppendEvent(const EventLine& line) { AppendAndSelect(WatchList::EventLog, line.text); }
-
-void TForm1::ShowMessage(const std::string& text) { MessageBox::ShowPlain(FromGbk(text)); }
-
-void TForm1::SetQueryEnabled(bool enabled) { queryButton_->setEnabled(enabled); }
-
-void TForm1::SetStopEnabled(bool enabled) { stopButton_->setEnabled(enabled); }
+void TForm1::ShowMessage(const std::string& textGbk) { MessageBox::ShowPlain(FromGbk(textGbk)); }
 
 }  // namespace umbra::ui

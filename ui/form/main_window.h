@@ -1,23 +1,22 @@
 #pragma once
 // The main window TForm1: the numbers field, the refresh-time box, the three
-// lists, Query, Stop, "使用说明", the banner and the lookup box. It is the
-// watch's view: the watch reads its fields, fills its lists, shows its
-// messages and flips its buttons through the core's WatchView, and the
-// window's buttons and timer reach the watch through WatchControl. Its
-// controls are private; the designer's names for them and for their
-// handlers stand in main_window_binding.cpp alone.
+// lists, Query, Stop, "使用说明", the banner and the lookup box. It is a view
+// of the watch: it reads its fields when the user acts and hands them to
+// the watch behind it (WatchControl), and it draws the reports the watch
+// hands back. Its controls are private; the designer's names for them and
+// for their handlers stand in main_window_binding.cpp alone.
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "ui/form/web_services.h"
-#include "watch/watch_ports.h"
+#include "watch/watch_report.h"
 
 class QByteArray;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QWebEngineView;
 
 namespace umbra::ui {
@@ -27,14 +26,13 @@ class TForm4;
 class TListBox;
 class WatchControl;
 
-class TForm1 : public QWidget, public WatchView {
+class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // The event log shows the newest this many lines.
   static constexpr int kEventLogLines = 10000;
 
-  // Builds the window and runs its create handler, which loads the
-  // settings.
+  // Builds the window and runs its create handler.
   TForm1();
   ~TForm1() override;
 
@@ -44,18 +42,28 @@ class TForm1 : public QWidget, public WatchView {
   void SetWebClientWindow(TForm4* webClientWindow) { webClientWindow_ = webClientWindow; }
   void SetWatchControl(WatchControl* control) { control_ = control; }
 
-  // The window's refresh timer, which the watch sets; its ticks come back
-  // through WatchControl::Tick.
-  QTimer& RefreshTimer() { return *refreshTimer_; }
-  // The presence endpoint the settings file names, empty where it names none.
-  const std::string& StoredEndpoint() const { return storedEndpoint_; }
+  // The numbers field and the refresh-time box as they stand (GBK bytes),
+  // and the texts they start with.
+  WatchFields Fields() const;
+  void ShowFields(const WatchFields& fields);
+
+  // Draws a report of the watch: the online and offline lists as it says
+  // they stand, its lines appended to the event log (each new line
+  // selected), then Query and Stop enabled as it says. A scan of many
+  // numbers has many lines: they are drawn while `more` says so, and the
+  // call returns false with lines left; called again with the same report,
+  // it goes on where it stopped. True once all of it stands.
+  bool DrawReport(const WatchReport& report, const std::function<bool()>& more);
+
+  // The plain message box, owned by nobody, with the application title.
+  void ShowMessage(const std::string& textGbk);
 
   // Starts loading the banner. The program asks for it once the window has
   // painted, so the browser engine starts after the window is on screen.
   void LoadPages();
 
  signals:
-  // The window has been closed and its settings saved: the program ends.
+  // The window has been closed and its watch ended: the program ends.
   void Closed();
   // A double-click on a number in the online or the offline list: its
   // history file (the number's own GBK bytes).
@@ -74,7 +82,6 @@ class TForm1 : public QWidget, public WatchView {
   void Query();
   void StopWatching();
   void ShowNotice();
-  void RefreshTick();
   void AskForHistoryFile(const TListBox& list);
   void OpenNumberPage(WebPage page);
   void OpenPage(QWebEngineView& browser, WebPage page);
@@ -82,18 +89,14 @@ class TForm1 : public QWidget, public WatchView {
   void ShowClickPicturesNotice();
   void ShowNotYetUsableNotice();
   void FormCreate();
-  void FormClose();
 
-  // WatchView
-  std::string NumbersText() override;
-  std::string RefreshText() override;
-  void ClearList(WatchList list) override;
-  void AppendAndSelect(WatchList list, std::string_view line) override;
-  void AppendEvent(const EventLine& line) override;
-  void ShowMessage(const std::string& text) override;
-  void SetQueryEnabled(bool enabled) override;
-  void SetStopEnabled(bool enabled) override;
-  TListBox& ListFor(WatchList list);
+  // How far the report being drawn has been drawn.
+  struct Drawing {
+    const WatchReport* report = nullptr;
+    enum class Step { Online, Offline, Events, Buttons } step = Step::Online;
+    std::size_t next = 0;  // the next line of the step
+  };
+  bool DrawLines(const std::function<bool()>& more);
 
   // The controls the window's own code uses, by what they are.
   QLineEdit* numbers_ = nullptr;
@@ -107,12 +110,11 @@ class TForm1 : public QWidget, public WatchView {
   QWebEngineView* mobileBrowser_ = nullptr;
   QWebEngineView* lookupBrowser_ = nullptr;
   QLineEdit* lookupNumber_ = nullptr;
-  QTimer* refreshTimer_ = nullptr;
 
-  std::string storedEndpoint_;
   TForm3* noticeWindow_ = nullptr;
   TForm4* webClientWindow_ = nullptr;
   WatchControl* control_ = nullptr;
+  Drawing drawing_;
   bool closed_ = false;
 };
 

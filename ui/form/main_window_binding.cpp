@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include "ui/form/bit_btn.h"
@@ -23,7 +22,6 @@ struct TForm1::Binding {
   static void Button1Click(TForm1& form) { form.Query(); }
   static void Button2Click(TForm1& form) { form.StopWatching(); }
   static void Button3Click(TForm1& form) { form.ShowNotice(); }
-  static void ScanUpDateTimer(TForm1& form) { form.RefreshTick(); }
   static void ListBox1DblClick(TForm1& form) { form.AskForHistoryFile(*form.onlineList_); }
   static void ListBox2DblClick(TForm1& form) { form.AskForHistoryFile(*form.offlineList_); }
   // The lookup box. "登陆3GQQ" opens its page in WebBrowser1; the four
@@ -63,9 +61,6 @@ struct TForm1::Binding {
     form.mobileBrowser_ = controls.Get<QWebEngineView>("WebBrowser1");
     form.lookupBrowser_ = controls.Get<QWebEngineView>("WebBrowser3");
     form.lookupNumber_ = controls.Get<QLineEdit>("Edit1");
-    // The form's one component that is no control.
-    form.refreshTimer_ = new QTimer(&form);
-    form.refreshTimer_->setObjectName(QStringLiteral("ScanUpDate"));
 
     // Button4, XPButton1 and a double-click in the event log do nothing.
     Bind(form, form.queryButton_, &QPushButton::clicked, Button1Click);
@@ -83,7 +78,6 @@ struct TForm1::Binding {
     Bind(form, controls.Get<TBitBtn>("BitBtn2"), &TBitBtn::clicked, BitBtn2Click);
     Bind(form, form.onlineList_, &TListBox::DblClick, ListBox1DblClick);
     Bind(form, form.offlineList_, &TListBox::DblClick, ListBox2DblClick);
-    Bind(form, form.refreshTimer_, &QTimer::timeout, ScanUpDateTimer);
 
     for (TListBox* list : {form.onlineList_, form.offlineList_}) {
       AddHistoryMenu(*list, [&form](const QByteArray& number) { emit form.HistoryViewWanted(number); });

@@ -161,6 +161,19 @@ std::optional<KnownState> HistoryTableModel::ListedState(const HistoryRow& row) 
   return std::nullopt;
 }
 
+ListedNumbers ListedNumbers::Of(const ScanLists& lists) {
+  ListedNumbers listed;
+  const auto take = [](QSet<QByteArray>& set, const NumberList& numbers) {
+    set.reserve(static_cast<qsizetype>(numbers.size()));
+    numbers.ForEach([&set](std::string_view number) {
+      set.insert(QByteArray(number.data(), static_cast<qsizetype>(number.size())));
+    });
+  };
+  take(listed.online, lists.online);
+  take(listed.offline, lists.offline);
+  return listed;
+}
+
 void HistoryTableModel::SetListed(ListedNumbers listed) {
   listed_ = std::move(listed);
   if (rows_.empty()) return;

@@ -9,14 +9,25 @@
 // state column says what was last recorded, and when.
 
 #include <QAbstractTableModel>
+#include <QByteArray>
+#include <QSet>
 #include <optional>
 #include <vector>
 
 #include "ui/desktop/names_store.h"
 #include "ui/history/history_loader.h"
-#include "ui/session/listed_numbers.h"
+#include "watch/watch_report.h"
 
 namespace umbra::ui {
+
+// The numbers a scan listed as online and as offline, as the lists hold
+// them (GBK bytes).
+struct ListedNumbers {
+  QSet<QByteArray> online;
+  QSet<QByteArray> offline;
+
+  static ListedNumbers Of(const ScanLists& lists);
+};
 
 class HistoryTableModel : public QAbstractTableModel {
   Q_OBJECT

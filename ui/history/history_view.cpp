@@ -31,7 +31,7 @@
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/preferences.h"
-#include "ui/session/watch_activity.h"
+#include "ui/session/watch_session.h"
 #include "history/history_csv.h"
 #include "history/history_sessions.h"
 #include "history/history_stats.h"
@@ -199,13 +199,17 @@ long long HistoryView::Now() const {
 
 void HistoryView::Reload() { loader_->Request(Now()); }
 
-void HistoryView::Follow(const WatchActivity& activity) {
-  model_->SetListed(activity.Listed());
-  connect(&activity, &WatchActivity::ScanSettled, this, [this](const ScanOutcome& outcome) {
-    model_->SetListed(outcome.listed);
-    // The history files have their new lines once a scan has settled.
-    if (isVisible()) Reload();
-  });
+void HistoryView::ShowReport(const WatchReport& report) {
+  if (report.lists) model_->SetListed(ListedNumbers::Of(*report.lists));
+  if (report.scanned && isVisible()) Reload();
+}
+
+void HistoryView::Follow(const WatchSession& session) {
+  if (const std::shared_ptr<const WatchReport> listing = session.LastListing()) {
+    model_->SetListed(ListedNumbers::Of(*listing->lists));
+  }
+  connect(&session, &WatchSession::ReportDrawn, this,
+          [this](const std::shared_ptr<const WatchReport>& report) { ShowReport(*report); });
 }
 
 void HistoryView::ShowStatus(const QString& text) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "ui/history/history_loader.h"
+#include "watch/watch_report.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +28,7 @@ class HistoryTableModel;
 class HistoryTimeline;
 class NamesStore;
 class Preferences;
-class WatchActivity;
+class WatchSession;
 
 class HistoryView : public QWidget {
   Q_OBJECT
@@ -57,11 +58,14 @@ class HistoryView : public QWidget {
   // column; none until set. `names` outlives the view.
   void SetNames(NamesStore* names);
 
-  // The session's scans: a number a settled scan of this run listed shows
-  // that scan's state, every other one what its history file last recorded,
-  // as before any scan; after each settled scan a shown view reads the
-  // folder again. `activity` outlives the view.
-  void Follow(const WatchActivity& activity);
+  // A report of the watch: a number the last scan of this run with a reply
+  // listed shows that scan's state, every other one what its history file
+  // last recorded, as before any scan; after each scan a shown view reads
+  // the folder again, since the history files have their new lines.
+  void ShowReport(const WatchReport& report);
+  // Every report the session draws, from its last listing on. `session`
+  // outlives the view.
+  void Follow(const WatchSession& session);
 
   // Brings the window to the front, and up to date with the number chosen
   // once the folder has been read, when it has a history file.

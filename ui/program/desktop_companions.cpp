@@ -19,14 +19,14 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
       desktop_(ProgramIcon().pixmap(48).toImage()),
       notifier_(preferences_, desktop_) {
   TForm1& form1 = windows_.Form1();
-  WatchActivity& activity = windows_.Session().Activity();
-  notifier_.Follow(activity);
+  WatchSession& session = windows_.Session();
+  notifier_.Follow(session);
   notifier_.SetNames(&names_.Book());
   connect(&desktop_, &DesktopNotifications::Clicked, this, &DesktopCompanions::ShowMainWindow);
 
   if (trayPolicy == TrayPolicy::Always || TrayIcon::IsAvailable()) {
     tray_ = std::make_unique<TrayIcon>(preferences_);
-    tray_->Follow(activity);
+    tray_->Follow(session);
     tray_->SetNames(&names_.Book());
     connect(tray_.get(), &TrayIcon::ShowMainWindowRequested, this, &DesktopCompanions::ShowMainWindow);
     connect(tray_.get(), &TrayIcon::ShowHistoryRequested, this, [this] { ShowHistory(); });
@@ -37,7 +37,7 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
 
   // Nobody was there to answer a box: the watch's message is a
   // notification, whatever the switch says, as the box would have come.
-  connect(&activity, &WatchActivity::MessageWithoutWindow, this, [this](const QString& text) {
+  connect(&session, &WatchSession::MessageWithoutWindow, this, [this](const QString& text) {
     desktop_.Show(QStringLiteral("未能自动开始查询"), text, QStringLiteral("im.error"));
   });
 
@@ -61,7 +61,7 @@ void DesktopCompanions::ShowHistory(const QByteArray* numberGbk) {
   if (history_ == nullptr) {
     history_ = std::make_unique<HistoryView>(QStringLiteral("."), &preferences_);
     history_->SetNames(&names_);
-    history_->Follow(windows_.Session().Activity());
+    history_->Follow(windows_.Session());
   }
   QString number;
   if (numberGbk != nullptr) {

@@ -54,8 +54,7 @@ ProgramWindows::ProgramWindows()
     : form1_(std::make_unique<TForm1>()),
       form3_(std::make_unique<TForm3>(*form1_)),
       form4_(std::make_unique<TForm4>()),
-      session_(std::make_unique<WatchSession>(*form1_, form1_->RefreshTimer(),
-                                              form1_->StoredEndpoint())) {
+      session_(std::make_unique<WatchSession>(*form1_)) {
   form1_->SetNoticeWindow(form3_.get());
   form1_->SetWebClientWindow(form4_.get());
   form1_->SetWatchControl(session_.get());

@@ -9,7 +9,6 @@ namespace umbra::ui {
 QtRefreshTimer::QtRefreshTimer(QTimer& timer) : timer_(timer) {}
 
 void QtRefreshTimer::Rearm(std::optional<std::uint32_t> period) {
-  ++restarts_;
   timer_.stop();
   if (period) timer_.start(static_cast<int>(std::min(*period, kLongestRefreshPeriodMs)));
 }

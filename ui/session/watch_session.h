@@ -1,84 +1,95 @@
 #pragma once
-// One watch behind the main window: the HTTP client, the clock, the
-// endpoint, the scan's thread and the refresh timer's rules, and what
-// follows a scan (WatchActivity, which the tray, the notifications and the
-// history view follow). The window drives it through WatchControl and is
-// driven by it through the core's WatchView; nothing else reaches the
-// window's controls.
+// The watch behind the main window: it reads Config.ini and keeps it, knows
+// the endpoint, owns the HTTP client, the clock and the refresh timer
+// ScanUpDate, runs the scans on a thread of their own (WatchRunner), holds
+// the user's input while one is out, has the window draw each report, and
+// publishes the report to whatever else follows the watch (the tray, the
+// notifications, the history view). The window drives it through
+// WatchControl; nothing else reaches the window's controls.
 
 #include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
 #include <string>
 
 #include "net/http_client.h"
+#include "session/watch_runner.h"
 #include "ui/form/watch_control.h"
-#include "ui/session/background_watch.h"
+#include "ui/session/input_hold.h"
 #include "ui/session/refresh_timer.h"
-#include "ui/session/watch_activity.h"
 #include "watch/clock.h"
-#include "watch/forwarding_watch_view.h"
-
-class QTimer;
+#include "watch/watch_report.h"
 
 namespace umbra::ui {
 
-class WatchSession : public QObject, public WatchControl {
+class TForm1;
+
+class WatchSession : public QObject, public WatchControl, private WatchRunner::Window {
   Q_OBJECT
  public:
-  // `window` and `refreshTimer` are the main window's and outlive the
-  // session. An empty `endpoint` is the default presence endpoint.
-  WatchSession(WatchView& window, QTimer& refreshTimer, const std::string& endpoint,
-               QObject* parent = nullptr);
+  // Reads Config.ini in the working directory and shows its fields in
+  // `window`, which outlives the session. The presence endpoint is the one
+  // Config.ini names, the public one where it names none.
+  explicit WatchSession(TForm1& window, QObject* parent = nullptr);
   ~WatchSession() override;
 
-  void Start() override {
-    view_.SetUnattended(false);
-    watch_.Start();
-  }
-  void Stop() override {
-    view_.SetUnattended(false);
-    watch_.Stop();
-  }
+  // WatchControl
+  void Start(WatchFields fields) override;
+  void Stop() override;
+  // Gives up the scan under way, then writes the fields into Config.ini; a
+  // file that cannot be written is said in the error box.
+  void Close(WatchFields fields) override;
+
   // Starts the watch as the window's Query does, for a program started by
   // the desktop's session: nobody is there, so the watch's messages (no
-  // numbers, a refresh time that is no number) go to
-  // WatchActivity::MessageWithoutWindow instead of a box, until the window
-  // starts or stops the watch itself.
-  void StartUnattended() {
-    view_.SetUnattended(true);
-    watch_.Start();
-  }
-  void Tick() override { watch_.Tick(); }
-  void Quit() override { watch_.Quit(); }
+  // numbers, a refresh time that is no number) come as MessageWithoutWindow
+  // instead of a box, until the window starts or stops the watch itself.
+  void StartUnattended();
 
-  // Retells what the watch shows in the window, scan by scan.
-  WatchActivity& Activity() { return activity_; }
-  BackgroundWatch& Watch() { return watch_; }
+  // A scan is out, or a report is being drawn.
+  bool Busy() const { return runner_->Busy(); }
+  // The last report that listed numbers (a reply came); null before any.
+  std::shared_ptr<const WatchReport> LastListing() const { return lastListing_; }
+
+ signals:
+  // A report stands in the window. Whatever else follows the watch draws it
+  // from here, in its own way.
+  void ReportDrawn(std::shared_ptr<const umbra::WatchReport> report);
+  // A message the watch had for the user while nobody was there to answer
+  // a box (a watch started by itself): shown by whoever can, instead.
+  void MessageWithoutWindow(const QString& text);
 
  private:
-  // The window, with every call of the watch also told to the activity.
-  class ReportingView final : public ForwardingWatchView {
-   public:
-    ReportingView(WatchView& window, WatchActivity& activity)
-        : ForwardingWatchView(window), activity_(activity) {}
-    void ClearList(WatchList list) override;
-    void AppendAndSelect(WatchList list, std::string_view line) override;
-    void AppendEvent(const EventLine& line) override;
-    void ShowMessage(const std::string& text) override;
-    void SetUnattended(bool unattended) { unattended_ = unattended; }
+  // WatchRunner::Window
+  void Post(std::function<void()> task) override;
+  WatchFields Fields() override;
+  void ScanOut() override;
+  void Draw(std::shared_ptr<const WatchReport> report) override;
+  void ScanIn(bool handOnInput) override;
+  bool HandingOnInput() const override { return hold_.Reposting() > 0; }
+  const RuleKeepingTimer& Timer() const override { return timerRules_; }
 
-   private:
-    WatchActivity& activity_;
-    bool unattended_ = false;
-  };
+  void ContinueDrawing();
+  void FinishDrawing(std::shared_ptr<const WatchReport> report);
+  void ShowWatchMessage(const std::string& textGbk);
 
+  TForm1& window_;
+  std::string endpoint_;
   net::HttpClient http_;
   SystemClock clock_;
-  WatchActivity activity_;
-  ReportingView view_;
-  QtRefreshTimer timer_;
+  // ScanUpDate, the watch's refresh timer; its ticks scan again.
+  QTimer refreshTimer_;
+  QtRefreshTimer timerRules_{refreshTimer_};
+  InputHold hold_;
+  bool scanOut_ = false;
+  bool unattended_ = false;
+  bool closed_ = false;
+  std::shared_ptr<const WatchReport> drawing_;
+  std::shared_ptr<const WatchReport> lastListing_;
   // Last, so it goes first: it gives up a scan still out, which uses the
   // client and the clock above.
-  BackgroundWatch watch_;
+  std::unique_ptr<WatchRunner> runner_;
 };
 
 }  // namespace umbra::ui
