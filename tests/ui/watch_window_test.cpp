@@ -23,7 +23,7 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/session/watch_session.h"
-#include "ui/history/history_viewer.h"
+#include "ui/history/history_file_viewer.h"
 #include "ui/form/main_window.h"
 #include "ui/program/startup.h"
 #include "base/gbk.h"
@@ -97,10 +97,10 @@ class DesktopTextApplication {
 };
 
 // The program's own history viewers that are open.
-QList<umbra::ui::HistoryViewer*> Viewers() {
-  QList<umbra::ui::HistoryViewer*> viewers;
+QList<umbra::ui::HistoryFileViewer*> Viewers() {
+  QList<umbra::ui::HistoryFileViewer*> viewers;
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* viewer = qobject_cast<umbra::ui::HistoryViewer*>(window)) viewers.push_back(viewer);
+    if (auto* viewer = qobject_cast<umbra::ui::HistoryFileViewer*>(window)) viewers.push_back(viewer);
   }
   return viewers;
 }
@@ -365,7 +365,7 @@ class WatchWindowTest : public QObject {
 
     QTRY_COMPARE(Viewers().size(), 1);
     QVERIFY(opened.urls.isEmpty());
-    umbra::ui::HistoryViewer& viewer = *Viewers().front();
+    umbra::ui::HistoryFileViewer& viewer = *Viewers().front();
     QCOMPARE(viewer.Path(), QDir::current().absoluteFilePath(QStringLiteral("111.txt")));
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("111.txt"));

@@ -13,7 +13,7 @@
 
 #include "ui/form/message_box.h"
 #include "ui/history/desktop_text_app.h"
-#include "ui/history/history_viewer.h"
+#include "ui/history/history_file_viewer.h"
 #include "history/history_file.h"
 
 namespace umbra::ui {
@@ -40,7 +40,7 @@ void OpenHistoryFile(QObject* context, const QByteArray& number) {
     // The viewer opens beside the window that asked for it, where that
     // window is by the time the desktop has answered.
     const auto* asking = qobject_cast<const QWidget*>(context);
-    HistoryViewer::Show(absolute, asking != nullptr ? asking->window()->frameGeometry() : QRect());
+    HistoryFileViewer::Show(absolute, asking != nullptr ? asking->window()->frameGeometry() : QRect());
   });
 }
 

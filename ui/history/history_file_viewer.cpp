@@ -1,4 +1,4 @@
-#include "ui/history/history_viewer.h"
+#include "ui/history/history_file_viewer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,12 +41,12 @@ QString DecodeHistory(const QByteArray& bytes) {
 
 }  // namespace
 
-HistoryViewer::HistoryViewer(QString path)
+HistoryFileViewer::HistoryFileViewer(QString path)
     : QWidget(nullptr, Qt::Window),
       path_(std::move(path)),
       text_(new QPlainTextEdit(this)),
       watcher_(new QFileSystemWatcher(this)) {
-  setObjectName(QStringLiteral("HistoryViewer"));
+  setObjectName(QStringLiteral("HistoryFileViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QFileInfo(path_).fileName());
   text_->setObjectName(QStringLiteral("HistoryText"));
@@ -63,19 +63,19 @@ HistoryViewer::HistoryViewer(QString path)
   // The watch appends to the file, or replaces it whole; the directory tells
   // of a replacement and of a file that comes into being.
   watcher_->addPath(QFileInfo(path_).absolutePath());
-  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &HistoryViewer::Reload);
-  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &HistoryViewer::Reload);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &HistoryFileViewer::Reload);
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &HistoryFileViewer::Reload);
   Reload();
 }
 
-HistoryViewer* HistoryViewer::Show(const QString& path, const QRect& besideFrame) {
-  HistoryViewer* viewer = nullptr;
+HistoryFileViewer* HistoryFileViewer::Show(const QString& path, const QRect& besideFrame) {
+  HistoryFileViewer* viewer = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* open = qobject_cast<HistoryViewer*>(window);
+    auto* open = qobject_cast<HistoryFileViewer*>(window);
     if (open != nullptr && open->Path() == path) viewer = open;
   }
   if (viewer == nullptr) {
-    viewer = new HistoryViewer(path);
+    viewer = new HistoryFileViewer(path);
     // Beside the main window, so both can be read at once. Only when it
     // opens: a viewer the user has moved stays where it was put.
     if (!besideFrame.isEmpty()) PlaceBesideOnScreen(*viewer, besideFrame);
@@ -86,9 +86,9 @@ HistoryViewer* HistoryViewer::Show(const QString& path, const QRect& besideFrame
   return viewer;
 }
 
-QString HistoryViewer::Text() const { return text_->toPlainText(); }
+QString HistoryFileViewer::Text() const { return text_->toPlainText(); }
 
-void HistoryViewer::Reload() {
+void HistoryFileViewer::Reload() {
   if (QFileInfo::exists(path_) && !watcher_->files().contains(path_)) watcher_->addPath(path_);
   const QFileInfo info(path_);
   // Only a regular file is opened: a FIFO would hold the window until some
@@ -135,7 +135,7 @@ void HistoryViewer::Reload() {
   shownUpTo_ = upTo;
 }
 
-void HistoryViewer::ShowFromStart(const QString& text) {
+void HistoryFileViewer::ShowFromStart(const QString& text) {
   shownUpTo_ = 0;
   if (text == text_->toPlainText()) return;
   QScrollBar* bar = text_->verticalScrollBar();
@@ -145,7 +145,7 @@ void HistoryViewer::ShowFromStart(const QString& text) {
   bar->setValue(atEnd ? bar->maximum() : kept);
 }
 
-void HistoryViewer::Append(const QString& text) {
+void HistoryFileViewer::Append(const QString& text) {
   // Where the reader was at the end, the new lines come into view.
   QScrollBar* bar = text_->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();

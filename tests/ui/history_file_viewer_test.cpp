@@ -20,7 +20,7 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_file_opener.h"
-#include "ui/history/history_viewer.h"
+#include "ui/history/history_file_viewer.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ class DesktopWithoutTextApplication {
   std::vector<QByteArray> saved_;
 };
 
-umbra::ui::HistoryViewer* OpenViewer() {
+umbra::ui::HistoryFileViewer* OpenViewer() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* viewer = qobject_cast<umbra::ui::HistoryViewer*>(window)) return viewer;
+    if (auto* viewer = qobject_cast<umbra::ui::HistoryFileViewer*>(window)) return viewer;
   }
   return nullptr;
 }
@@ -69,7 +69,7 @@ void Append(const std::string& bytes) {
 
 }  // namespace
 
-class HistoryViewerTest : public QObject {
+class HistoryFileViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -133,7 +133,7 @@ class HistoryViewerTest : public QObject {
 
     umbra::ui::OpenHistoryFile(&mainWindow, QByteArrayLiteral("10001"));
     QTRY_VERIFY(OpenViewer() != nullptr);
-    QPointer<umbra::ui::HistoryViewer> viewer = OpenViewer();
+    QPointer<umbra::ui::HistoryFileViewer> viewer = OpenViewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QCOMPARE(viewer->frameGeometry().topLeft(), QPoint(mainFrame.x() + mainFrame.width(), mainFrame.y()));
     const auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("HistoryText"));
@@ -148,7 +148,7 @@ class HistoryViewerTest : public QObject {
 
     viewer->move(300, 200);
     QTRY_COMPARE(viewer->pos(), QPoint(300, 200));
-    QCOMPARE(umbra::ui::HistoryViewer::Show(viewer->Path(), mainFrame), viewer.data());
+    QCOMPARE(umbra::ui::HistoryFileViewer::Show(viewer->Path(), mainFrame), viewer.data());
     QTest::qWait(50);
     QCOMPARE(viewer->pos(), QPoint(300, 200));
 
@@ -165,8 +165,8 @@ class HistoryViewerTest : public QObject {
   int Lines() const { return static_cast<int>(viewer_->Text().count(QLatin1Char('\n'))); }
 
   std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<umbra::ui::HistoryViewer> viewer_;
+  std::optional<umbra::ui::HistoryFileViewer> viewer_;
 };
 
-UMBRASCOPE_GUI_TEST_MAIN(HistoryViewerTest)
-#include "history_viewer_test.moc"
+UMBRASCOPE_GUI_TEST_MAIN(HistoryFileViewerTest)
+#include "history_file_viewer_test.moc"
