@@ -54,6 +54,14 @@ void SaveSettings(const std::string& numbers, const std::string& refreshTime,
   }
 }
 
+bool SettingsFileHolds(const std::string& numbers, const std::string& refreshTime, const std::string& path) {
+  const std::optional<std::string> text = ReadFileIfReadable(path);
+  if (!text) return false;
+  const ProfileReader profile(*text);
+  return profile.Read(kSection, kNumbersKey, "") == numbers &&
+         profile.Read(kSection, kRefreshTimeKey, kDefaultRefreshTime) == refreshTime;
+}
+
 const std::vector<std::string>& RefreshChoices() {
   static const std::vector<std::string> choices{"15", "60", "120", "180", "240"};
   return choices;

@@ -50,6 +50,12 @@ Settings LoadSettings(const std::string& path = kConfigFileName);
 void SaveSettings(const std::string& numbers, const std::string& refreshTime,
                   const std::string& path = kConfigFileName);
 
+// Whether the file holds exactly these two values now, read as
+// LoadSettings reads them. A missing or unreadable file holds none, so it is
+// written again even with the defaults.
+bool SettingsFileHolds(const std::string& numbers, const std::string& refreshTime,
+                       const std::string& path = kConfigFileName);
+
 // The refresh-time box's choices, in the order they are listed:
 // "15", "60", "120", "180", "240". The default "30" is not among them.
 const std::vector<std::string>& RefreshChoices();

@@ -19,13 +19,41 @@ namespace {
 
 constexpr std::size_t kKeptBodySlack = 1 << 20;
 
+using Cause = EventLine::FailureCause;
+
+// Why the exchange failed, from what the client raised: a socket call's
+// number, or the client's own texts.
+Cause CauseOf(const std::exception& error) {
+  if (const auto* socket = dynamic_cast<const net::SocketFailure*>(&error)) {
+    switch (socket->Code()) {
+      case net::kWsaConnectionRefused: return Cause::ConnectionRefused;
+      case net::kWsaHostNotFound: return Cause::HostNotFound;
+      case net::kWsaTimedOut: return Cause::TimedOut;
+      case net::kWsaConnectionReset: return Cause::ConnectionReset;
+      case 10050: case 10051: case 10064: case 10065: return Cause::NetworkUnreachable;
+      default: return Cause::Other;
+    }
+  }
+  const std::string_view message = error.what();
+  if (dynamic_cast<const ListIndexError*>(&error) != nullptr) return Cause::ReplyDoesNotFit;
+  if (dynamic_cast<const net::HttpError*>(&error) == nullptr) return Cause::Other;
+  if (message == net::kReadTimedOut) return Cause::TimedOut;
+  if (message == net::kConnectionClosedGracefully) return Cause::ClosedByServer;
+  // A reply's status line, as the client raises it for any status that is
+  // no success.
+  if (message.starts_with("HTTP/")) return Cause::ErrorStatus;
+  if (message == net::kMaxLineLengthExceeded || message == net::kUndefinedSituation ||
+      message == net::kResponseTooLarge || message == net::kInvalidChunkSize) {
+    return Cause::ReplyDoesNotFit;
+  }
+  return Cause::Other;
+}
+
 // No answer came (the connection, the name lookup, the time limit), or one
 // came that was an error or did not fit.
 EventLine::FailureKind FailureKindOf(const std::exception& error) {
   if (dynamic_cast<const net::SocketFailure*>(&error) != nullptr) return EventLine::FailureKind::EndpointUnreachable;
-  if (dynamic_cast<const net::HttpError*>(&error) != nullptr && std::string_view(error.what()) == net::kReadTimedOut) {
-    return EventLine::FailureKind::EndpointUnreachable;
-  }
+  if (CauseOf(error) == Cause::TimedOut) return EventLine::FailureKind::EndpointUnreachable;
   return EventLine::FailureKind::EndpointError;
 }
 
@@ -143,14 +171,14 @@ void WatchCycle::ScanInto(const WatchInputs& inputs, WatchReport& report) {
     }
   } catch (const std::exception& e) {
     timer_.enabled = true;
-    ReportFailure(e.what(), FailureKindOf(e), report);
+    ReportFailure(e.what(), FailureKindOf(e), report, CauseOf(e));
   }
   ReportDroppedHistory(report);
 }
 
 void WatchCycle::WriteKeptHistory(WatchReport& report) {
   for (const HistoryWriter::Failure& failure : history_.WriteKept()) {
-    ReportFailure(failure.message, EventLine::FailureKind::HistoryWrite, report);
+    ReportFailure(failure.message, EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
   }
 }
 
@@ -160,12 +188,13 @@ void WatchCycle::ReportDroppedHistory(WatchReport& report) {
   ReportFailure("Cannot keep more than " + std::to_string(history_.KeptLimit()) +
                     " history lines that could not be written: the oldest " + std::to_string(dropped.count) +
                     " were dropped, the first of them " + dropped.first,
-                EventLine::FailureKind::HistoryWrite, report);
+                EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
 }
 
-void WatchCycle::ReportFailure(std::string_view message, EventLine::FailureKind kind, WatchReport& report) {
+void WatchCycle::ReportFailure(std::string_view message, EventLine::FailureKind kind, WatchReport& report,
+                               EventLine::FailureCause cause) {
   const LocalDateTime at = clock_.Now();
-  report.events.push_back(EventLine::Failure(at, DateTimeText(at), message, kind));
+  report.events.push_back(EventLine::Failure(at, DateTimeText(at), message, kind, cause));
 }
 
 void WatchCycle::ReportChange(StatusRow row, WatchReport& report) {
@@ -182,7 +211,7 @@ void WatchCycle::ReportChange(StatusRow row, WatchReport& report) {
   try {
     history_.Write(row.number, HistoryLineText(clock_.Now(), event));
   } catch (const HistoryFileError& e) {
-    ReportFailure(e.what(), EventLine::FailureKind::HistoryWrite, report);
+    ReportFailure(e.what(), EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
   }
 }
 

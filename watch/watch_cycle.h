@@ -57,7 +57,8 @@ class WatchCycle {
   WatchReport Reported(Call&& call);
   // The change line and the history line of a row whose code changed.
   void ReportChange(StatusRow row, WatchReport& report);
-  void ReportFailure(std::string_view message, EventLine::FailureKind kind, WatchReport& report);
+  void ReportFailure(std::string_view message, EventLine::FailureKind kind, WatchReport& report,
+                     EventLine::FailureCause cause);
   void WriteKeptHistory(WatchReport& report);
   // The line that says which history lines the bound on kept lines dropped.
   void ReportDroppedHistory(WatchReport& report);

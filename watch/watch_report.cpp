@@ -35,10 +35,11 @@ EventLine EventLine::Change(const LocalDateTime& at, std::string_view dateTimeTe
 }
 
 EventLine EventLine::Failure(const LocalDateTime& at, std::string_view dateTimeText, std::string_view message,
-                             FailureKind kind) {
+                             FailureKind kind, FailureCause cause) {
   EventLine line;
   line.kind_ = Kind::Failure;
   line.failure_ = kind;
+  line.cause_ = cause;
   line.at_ = at;
   const std::string& prefix = texts::LoadFailedPrefix();
   line.bytes_.reserve(dateTimeText.size() + prefix.size() + message.size());

@@ -88,16 +88,31 @@ class EventLine {
     EndpointError,        // an answer, but an error status or a reply that does not fit
     HistoryWrite,         // a history line that could not be written
   };
+  // Why, as far as the program can tell, for those who say it in plain
+  // words (the notifications); the line keeps the exact message.
+  enum class FailureCause {
+    Other,
+    ConnectionRefused,   // nobody listens at the endpoint's address
+    HostNotFound,        // the endpoint's name has no address
+    TimedOut,            // the endpoint did not answer in time
+    NetworkUnreachable,  // no way to the endpoint's network or host
+    ConnectionReset,     // the connection broke off
+    ClosedByServer,      // the endpoint closed the connection without an answer
+    ErrorStatus,         // the endpoint answered with an error status
+    ReplyDoesNotFit,     // an answer that is no presence reply
+    HistoryFile,         // a history file could not be written
+  };
 
   // "<date-time>-----<number><event text>", the state code beside it.
   static EventLine Change(const LocalDateTime& at, std::string_view dateTimeText, std::string_view number,
                           std::string_view stateCode, std::string_view eventText);
   // "<date-time>---远程数据加载失败----错误代码:<message>".
   static EventLine Failure(const LocalDateTime& at, std::string_view dateTimeText, std::string_view message,
-                           FailureKind kind);
+                           FailureKind kind, FailureCause cause = FailureCause::Other);
 
   Kind kind() const { return kind_; }
   FailureKind failure() const { return failure_; }
+  FailureCause cause() const { return cause_; }
   // The moment the line's date-time text names.
   const LocalDateTime& at() const { return at_; }
 
@@ -118,6 +133,7 @@ class EventLine {
 
   Kind kind_ = Kind::Change;
   FailureKind failure_ = FailureKind::EndpointError;
+  FailureCause cause_ = FailureCause::Other;
   LocalDateTime at_;
   // The line, then a change's state code: the parts are where they stand in
   // the line, so a scan of many changes keeps one buffer per line.

@@ -4,6 +4,9 @@
 
 #include <QPushButton>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <filesystem>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -91,9 +94,13 @@ class DesktopNotificationsTest : public QObject {
     Tick();
     QTRY_COMPARE(service_->Calls().size(), 2);
     QCOMPARE(service_->Calls()[1].summary, QStringLiteral("查询服务器返回错误"));
-    // The body is the program's own failure line.
-    QCOMPARE(service_->Calls()[1].body, Lines(windows_->Form1(), "ListBox3")[2]);
-    QVERIFY(service_->Calls()[1].body.endsWith(QStringLiteral("HTTP/1.1 404 Not Found")));
+    // The body says it in plain words and when; the exact text is the
+    // event log's.
+    const QString failureLine = Lines(windows_->Form1(), "ListBox3")[2];
+    QVERIFY(failureLine.endsWith(QStringLiteral("HTTP/1.1 404 Not Found")));
+    QCOMPARE(service_->Calls()[1].body,
+             umbra::ui::FailureInPlainWords(umbra::EventLine::FailureCause::ErrorStatus) + "\n" +
+                 failureLine.section(QStringLiteral("---"), 0, 0));
     QCOMPARE(service_->Calls()[1].category, QStringLiteral("network.error"));
     QCOMPARE(service_->Calls()[1].imageSize, QSize(48, 48));  // the program's icon
 
@@ -113,9 +120,11 @@ class DesktopNotificationsTest : public QObject {
     Settle();
     QCOMPARE(service_->Calls().size(), 4);
 
+    // The end of the failures takes the place of their news.
+    QCOMPARE(service_->Calls()[3].replacesId, service_->Calls()[1].id);
+    for (const NotifyCall& call : service_->Calls().mid(0, 3)) QCOMPARE(call.replacesId, 0u);
     for (const NotifyCall& call : service_->Calls()) {
       QCOMPARE(call.appName, QStringLiteral("QQ2011Umbrascope"));
-      QCOMPARE(call.replacesId, 0u);
       QVERIFY(call.actions.contains(QStringLiteral("default")));
       QCOMPARE(call.expireTimeout, -1);
     }
@@ -136,7 +145,8 @@ class DesktopNotificationsTest : public QObject {
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 2);
     QCOMPARE(Summaries()[1], QStringLiteral("历史记录无法写入"));
-    QVERIFY(service_->Calls()[1].body.contains(QStringLiteral("222.txt")));
+    QVERIFY(service_->Calls()[1].body.startsWith(
+        umbra::ui::FailureInPlainWords(umbra::EventLine::FailureCause::HistoryFile)));
 
     Tick();  // the endpoint fails too; the history still cannot be written
     QTRY_VERIFY2(service_->Calls().size() == 3, qPrintable(Summaries().join(" | ")));
@@ -199,20 +209,21 @@ class DesktopNotificationsTest : public QObject {
     QCOMPARE(second.category, QStringLiteral("im"));
   }
 
-  // A server's text in a body is escaped where the service reads markup in
-  // bodies, and sent as it is where it does not, where escapes would show.
+  // A text of the user's in a body (here a number as typed) is escaped
+  // where the service reads markup in bodies, and sent as it is where it
+  // does not, where escapes would show.
   void bodiesAreEscapedOnlyForAServiceThatReadsMarkup_data() {
     QTest::addColumn<bool>("markup");
     QTest::addColumn<QString>("body");
-    QTest::newRow("markup") << true << "错误代码:HTTP/1.1 500 Tom &amp; &lt;Jerry&gt;";
-    QTest::newRow("plain text") << false << "错误代码:HTTP/1.1 500 Tom & <Jerry>";
+    QTest::newRow("markup") << true << "在线：Tom &amp; &lt;Jerry&gt;";
+    QTest::newRow("plain text") << false << "在线：Tom & <Jerry>";
   }
   void bodiesAreEscapedOnlyForAServiceThatReadsMarkup() {
     QFETCH(bool, markup);
     QFETCH(QString, body);
     if (!markup) service_->SetCapabilities({QStringLiteral("actions"), QStringLiteral("body")});
-    Start();
-    server_->SetScript({ScriptedReply::Raw("HTTP/1.1 500 Tom & <Jerry>\r\nContent-Length: 0\r\n\r\n")});
+    Start("Tom & <Jerry>");
+    server_->SetScript({ScriptedReply::Ok("1=1;")});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
     QVERIFY2(service_->Calls()[0].body.endsWith(body), qPrintable(service_->Calls()[0].body));
@@ -296,6 +307,57 @@ class DesktopNotificationsTest : public QObject {
     QVERIFY(!umbra::ui::Preferences(PreferencesPath()).NotificationsEnabled());
   }
 
+  // A quit withdraws what the program put up, and says what it could not
+  // do, without a box that would keep it from ending.
+  void aQuitWithdrawsTheNotificationsAndSaysWhatItCouldNotSave() {
+    Start();
+    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    Click("Button1");
+    QTRY_COMPARE(companions_->Notifications().Shown(), 1);
+    // A folder where the settings file should be, and numbers typed since.
+    std::filesystem::remove("Config.ini");
+    std::filesystem::create_directory("Config.ini");
+    Find<QLineEdit>(windows_->Form1(), "QQhaoma")->setText(QStringLiteral("111,333"));
+    QElapsedTimer quitting;
+    quitting.start();
+    QVERIFY(windows_->Form1().close());
+    QVERIFY(quitting.elapsed() < 1000);
+    QTRY_COMPARE(service_->Withdrawn(), QList<uint>{service_->Calls()[0].id});
+    QTRY_COMPARE(service_->Calls().size(), 2);
+    QCOMPARE(service_->Calls()[1].summary, QStringLiteral("设置未能保存"));
+    QCOMPARE(service_->Calls()[1].body, QStringLiteral("Unable to write to .\\Config.ini"));
+    QCOMPARE(answers_->Boxes().size(), 1u);  // the notice's thanks alone
+  }
+
+  // A tray watcher that takes the bus's calls and never answers them keeps
+  // nothing waiting: the window goes on answering while the program asks,
+  // and in a few seconds it goes on without a tray.
+  void aTrayWatcherThatNeverAnswersCostsTheWindowNothing() {
+    umbra::test::MuteTrayWatcher watcher(QString::fromStdString(theBus->Address()));
+    QVERIFY(watcher.IsRegistered());
+    Start("111,222", false);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, this, [&] {
+      longestGap = std::max(longestGap, clock.elapsed() - last);
+      last = clock.elapsed();
+    });
+    beat.start(20);
+    std::optional<bool> trayShown;
+    companions_->ReachTheDesktop([&trayShown](bool shown) { trayShown = shown; });
+    QTRY_VERIFY_WITH_TIMEOUT(trayShown.has_value(), 5000);
+    QCOMPARE(*trayShown, false);
+    QVERIFY(companions_->Tray() == nullptr);
+    QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+    // The notifications go on as ever.
+    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    Click("Button1");
+    QTRY_COMPARE(service_->Calls().size(), 1);
+  }
+
   void withoutANotificationServiceNothingFails() {
     service_->Unregister();
     Start();
@@ -314,11 +376,14 @@ class DesktopNotificationsTest : public QObject {
  private:
   QString PreferencesPath() const { return QString::fromStdString((dir_->Path() / "preferences.ini").string()); }
 
-  void Start(const std::string& numbers = "111,222") {
+  // With the desktop reached, as the program reaches it once its window
+  // is on screen, unless `reach` says the test does that itself.
+  void Start(const std::string& numbers = "111,222", bool reach = true) {
     umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
     windows_ = umbra::test::StartWindows(*answers_);
     QVERIFY(windows_ != nullptr);
     companions_ = std::make_unique<umbra::ui::DesktopCompanions>(*windows_, umbra::ui::Preferences(PreferencesPath()));
+    if (reach) companions_->ReachTheDesktop();
   }
 
   void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }

@@ -19,6 +19,7 @@
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/main_window.h"
 #include "ui/form/notice_window.h"
+#include "ui/session/watch_session.h"
 #include "ui/program/startup.h"
 #include "base/gbk.h"
 
@@ -101,20 +102,43 @@ class ProgramLifecycleTest : public QObject {
     QVERIFY(answers_->Events().isEmpty());
   }
 
-  void closeThatCannotSaveReportsAndClosesAllTheSame() {
+  // A close never waits for a person: settings that cannot be kept are
+  // said without a box (the desktop's notification, standard error), and
+  // a file that holds them already is not written at all, so a Config.ini
+  // the user keeps read-only costs nothing.
+  void closeThatCannotSaveSaysSoWithoutABoxAndClosesAllTheSame_data() {
+    QTest::addColumn<QString>("inTheWay");  // "folder" or "read-only"
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder in the file's place") << "folder" << false << "Unable to write to .\\Config.ini";
+    QTest::newRow("read-only, nothing typed") << "read-only" << false << "";
+    QTest::newRow("read-only, numbers typed") << "read-only" << true << "Unable to write to .\\Config.ini";
+  }
+  void closeThatCannotSaveSaysSoWithoutABoxAndClosesAllTheSame() {
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, typed);
+    QFETCH(QString, said);
     Start();
-    // A directory where the settings file should be: the write fails.
-    std::filesystem::remove("Config.ini");
-    std::filesystem::create_directory("Config.ini");
+    std::string before;
+    if (inTheWay == "folder") {
+      std::filesystem::remove("Config.ini");
+      std::filesystem::create_directory("Config.ini");
+    } else {
+      before = umbra::test::ReadFileBytes("Config.ini");
+      std::filesystem::permissions("Config.ini", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    if (typed) Type(Find<QLineEdit>(Form1(), "QQhaoma"), "111,333");
     QSignalSpy closed(&Form1(), &umbra::ui::TForm1::Closed);
+    QSignalSpy notSaved(&windows_->Session(), &umbra::ui::WatchSession::SettingsNotSaved);
 
     QVERIFY(Form1().close());
 
-    QCOMPARE(answers_->Events(), QStringList{"box: Unable to write to .\\Config.ini."});
-    QCOMPARE(answers_->Boxes()[0].icon, QMessageBox::Critical);
-    QCOMPARE(answers_->Boxes()[0].caption, QStringLiteral("QQ2011Umbrascope"));
+    QVERIFY(answers_->Events().isEmpty());
     QCOMPARE(closed.size(), 1);
     QVERIFY(!Form1().isVisible());
+    QCOMPARE(notSaved.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) QCOMPARE(notSaved[0][0].toString(), said);
+    if (inTheWay == "read-only") QCOMPARE(umbra::test::ReadFileBytes("Config.ini"), before);
   }
 
   void clickedNoticeThanksAndCloses() {

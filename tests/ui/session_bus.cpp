@@ -9,6 +9,8 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QSemaphore>
+#include <QThread>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -133,7 +135,7 @@ uint NotificationService::Notify(const QString& appName, uint replacesId, const 
 
 QStringList NotificationService::GetCapabilities() { return capabilities_; }
 
-void NotificationService::CloseNotification(uint) {}
+void NotificationService::CloseNotification(uint id) { withdrawn_.push_back(id); }
 
 void NotificationService::Click(uint id) {
   QDBusMessage invoked =
@@ -144,6 +146,41 @@ void NotificationService::Click(uint id) {
       QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("NotificationClosed"));
   closed << id << 2u;  // dismissed by the user
   connection_.send(closed);
+}
+
+// A thread that takes no event until it ends.
+class MuteTrayWatcher::Silence : public QThread {
+ public:
+  ~Silence() override {
+    quiet_.release();
+    wait();
+  }
+
+ protected:
+  void run() override { quiet_.acquire(); }
+
+ private:
+  QSemaphore quiet_;
+};
+
+MuteTrayWatcher::MuteTrayWatcher(const QString& address)
+    : silence_(std::make_unique<Silence>()),
+      connection_(QDBusConnection::connectToBus(address, QStringLiteral("test-mute-tray-watcher"))) {
+  silence_->start();
+  watcher_ = new QObject;
+  watcher_->moveToThread(silence_.get());
+  registered_ = connection_.isConnected() &&
+                connection_.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcher_,
+                                           QDBusConnection::ExportAllContents) &&
+                connection_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+MuteTrayWatcher::~MuteTrayWatcher() {
+  connection_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+  connection_.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("test-mute-tray-watcher"));
+  silence_.reset();
+  delete watcher_;
 }
 
 }  // namespace umbra::test

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <string>
 
 namespace umbra::test {
@@ -69,6 +70,8 @@ class NotificationService : public QObject {
   void Unregister();
 
   const QList<NotifyCall>& Calls() const { return calls_; }
+  // The ids CloseNotification was asked to withdraw, in order.
+  const QList<uint>& Withdrawn() const { return withdrawn_; }
   // What GetCapabilities answers from now on.
   void SetCapabilities(QStringList capabilities) { capabilities_ = std::move(capabilities); }
   // The user clicks notification `id`.
@@ -84,8 +87,29 @@ class NotificationService : public QObject {
   QDBusConnection connection_;
   bool registered_ = false;
   QList<NotifyCall> calls_;
+  QList<uint> withdrawn_;
   uint nextId_ = 1;
   QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+};
+
+// Takes the tray watcher's name on the bus and never answers a call to it,
+// as a desktop whose watcher hangs: the calls wait on a thread that never
+// takes them.
+class MuteTrayWatcher {
+ public:
+  explicit MuteTrayWatcher(const QString& address);
+  ~MuteTrayWatcher();
+  MuteTrayWatcher(const MuteTrayWatcher&) = delete;
+  MuteTrayWatcher& operator=(const MuteTrayWatcher&) = delete;
+
+  bool IsRegistered() const { return registered_; }
+
+ private:
+  class Silence;
+  std::unique_ptr<Silence> silence_;
+  QObject* watcher_ = nullptr;
+  QDBusConnection connection_;
+  bool registered_ = false;
 };
 
 }  // namespace umbra::test

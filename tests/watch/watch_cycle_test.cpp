@@ -317,6 +317,7 @@ struct FailureKindCase {
   std::vector<ScriptedReply> replies;  // none: a closed port
   std::string numbers;
   std::vector<EventLine::FailureKind> kinds;  // of the failure lines, in order
+  std::vector<EventLine::FailureCause> causes;
 };
 void PrintTo(const FailureKindCase& c, std::ostream* os) { *os << c.name; }
 
@@ -330,26 +331,34 @@ TEST_P(WatchFailureKindTest, EachFailureLineSaysWhatFailed) {
   DrawnWatch watch = WatchAt(c.replies.empty() ? closed.BaseUrl() : server_.BaseUrl());
   watch.Start();
   std::vector<EventLine::FailureKind> kinds;
+  std::vector<EventLine::FailureCause> causes;
   for (const EventLine& event : window_.events) {
-    if (event.kind() == EventLine::Kind::Failure) kinds.push_back(event.failure());
+    if (event.kind() != EventLine::Kind::Failure) continue;
+    kinds.push_back(event.failure());
+    causes.push_back(event.cause());
   }
   EXPECT_EQ(kinds, c.kinds);
+  EXPECT_EQ(causes, c.causes);
 }
 
 using Failure = EventLine::FailureKind;
+using Cause = EventLine::FailureCause;
 INSTANTIATE_TEST_SUITE_P(
     Cases, WatchFailureKindTest,
     ::testing::Values(
-        FailureKindCase{"ConnectionRefused", {}, "111", {Failure::EndpointUnreachable}},
+        FailureKindCase{"ConnectionRefused", {}, "111", {Failure::EndpointUnreachable}, {Cause::ConnectionRefused}},
         FailureKindCase{"ErrorStatus", {ScriptedReply::Raw("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n")},
-                        "111", {Failure::EndpointError}},
+                        "111", {Failure::EndpointError}, {Cause::ErrorStatus}},
         FailureKindCase{"ClosedBeforeAnswering", {ScriptedReply::Raw("HTTP/1.1 20").ThenClose()}, "111",
-                        {Failure::EndpointError}},
+                        {Failure::EndpointError}, {Cause::ClosedByServer}},
         FailureKindCase{"ReplyThatDoesNotFit", {ScriptedReply::Ok("a=1;broken;")}, "111,222",
-                        {Failure::EndpointError}},
+                        {Failure::EndpointError}, {Cause::ReplyDoesNotFit}},
+        FailureKindCase{"HeaderLineTooLong",
+                        {ScriptedReply::Raw("HTTP/1.1 200 OK\r\nX: " + std::string(20000, 'x') + "\r\n\r\n")},
+                        "111", {Failure::EndpointError}, {Cause::ReplyDoesNotFit}},
         // A number no file can be named for: its line fails alone.
         FailureKindCase{"HistoryFile", {ScriptedReply::Ok("a=1;b=0;")}, "111,a/b",
-                        {Failure::HistoryWrite}}),
+                        {Failure::HistoryWrite}, {Cause::HistoryFile}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchCycleTest, AFailedFirstScanStillArmsTheTimerAndKeepsTheFirstWording) {

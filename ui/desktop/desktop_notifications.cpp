@@ -18,6 +18,9 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // The action a click on the notification's body invokes.
 const QString kDefaultAction = QStringLiteral("default");
+// No call waits for the service longer than this: a mute one costs nothing
+// the user sees.
+constexpr int kCallLimitMs = 5000;
 
 // The "image-data" hint: width, height, row stride, alpha, bits per sample,
 // channels, RGBA bytes.
@@ -34,50 +37,39 @@ QDBusArgument ImageData(const QImage& icon) {
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(QImage icon, QObject* parent)
-    : QObject(parent), icon_(std::move(icon)) {
-  // The service's capabilities are asked for at once, so the answer is in
-  // by the first notification.
-  Bus();
-}
+    : QObject(parent), icon_(std::move(icon)) {}
 
-const QDBusConnection* DesktopNotifications::Bus() {
-  if (!triedBus_) {
-    triedBus_ = true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-      bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                  SLOT(OnActionInvoked(uint, QString)));
-      bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                  SLOT(OnNotificationClosed(uint, uint)));
-      bus_ = bus;
-      const QDBusMessage ask =
-          QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
-      askingCapabilities_ = true;
-      auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
-      connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-        const QDBusPendingReply<QStringList> reply = *done;
-        if (reply.isValid()) bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
-        done->deleteLater();
-        // What was shown before the answer came goes out now, in order.
-        askingCapabilities_ = false;
-        for (const Waiting& waiting : std::exchange(waiting_, {})) {
-          Show(waiting.summary, waiting.body, waiting.category, waiting.iconName, waiting.replacing);
-        }
-      });
-    }
-  }
-  return bus_ ? &*bus_ : nullptr;
-}
-
-void DesktopNotifications::Show(const QString& summaryText, const QString& body, const QString& category,
-                                const QString& iconName, Replacing replacing) {
-  const QDBusConnection* bus = Bus();
-  if (bus == nullptr) return;
-  // Whether to escape the body is not known yet: it waits for the answer.
-  if (askingCapabilities_) {
-    waiting_.push_back({summaryText, body, category, iconName, replacing});
+void DesktopNotifications::Connect() {
+  if (std::exchange(connectAsked_, true)) return;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    waiting_.clear();
     return;
   }
+  bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+              SLOT(OnActionInvoked(uint, QString)));
+  bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+              SLOT(OnNotificationClosed(uint, uint)));
+  bus_ = bus;
+  const QDBusMessage ask =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+  askingCapabilities_ = true;
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kCallLimitMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+    const QDBusPendingReply<QStringList> reply = *done;
+    if (reply.isValid()) bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
+    done->deleteLater();
+    // What was shown before the answer came goes out now, in order.
+    askingCapabilities_ = false;
+    for (const Waiting& waiting : std::exchange(waiting_, {})) {
+      Show(waiting.summary, waiting.body, waiting.category, waiting.iconName, waiting.replacing);
+    }
+  });
+}
+
+QDBusMessage DesktopNotifications::NotifyCall(const QString& summary, const QString& body,
+                                              const QString& category, const QString& iconName,
+                                              uint replacesId) const {
   QVariantMap hints;
   hints.insert(QStringLiteral("category"), category);
   if (iconName.isEmpty() && !icon_.isNull()) {
@@ -86,22 +78,54 @@ void DesktopNotifications::Show(const QString& summaryText, const QString& body,
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   QString plainBody = body;
   plainBody.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const bool summary = replacing == Replacing::LastSummary;
-  call << QCoreApplication::applicationName() << (summary ? lastSummary_ : 0u) << iconName << summaryText
+  call << QCoreApplication::applicationName() << replacesId << iconName << summary
        << (bodyMarkup_ ? plainBody.toHtmlEscaped() : plainBody)
        << QStringList{kDefaultAction, QStringLiteral("显示主窗口")} << hints << -1;
+  return call;
+}
+
+void DesktopNotifications::Show(const QString& summary, const QString& body, const QString& category,
+                                const QString& iconName, const QString& replacing) {
+  // Not connected yet, or whether to escape the body is not known yet: it
+  // waits.
+  if (!connectAsked_ || askingCapabilities_) {
+    waiting_.push_back({summary, body, category, iconName, replacing});
+    return;
+  }
+  if (!bus_) return;
+  const uint replacesId = replacing.isEmpty() ? 0u : replaceable_.value(replacing, 0u);
   // Never wait for the service: a busy or missing one must not hold up the
   // window, and an error reply just means nothing was shown.
-  auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), this);
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus_->asyncCall(NotifyCall(summary, body, category, iconName, replacesId), kCallLimitMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, summary](QDBusPendingCallWatcher* finished) {
+          [this, replacing](QDBusPendingCallWatcher* finished) {
             const QDBusPendingReply<uint> reply = *finished;
             if (reply.isValid()) {
               shown_.insert(reply.value());
-              if (summary) lastSummary_ = reply.value();
+              if (!replacing.isEmpty()) replaceable_.insert(replacing, reply.value());
             }
             finished->deleteLater();
           });
+}
+
+void DesktopNotifications::WithdrawAllBeforeQuit(const std::optional<Notice>& last, int limitMs) {
+  if (!bus_) return;
+  std::vector<QDBusPendingCall> calls;
+  for (const uint id : std::as_const(shown_)) {
+    QDBusMessage close =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    close << id;
+    calls.push_back(bus_->asyncCall(close, limitMs));
+  }
+  shown_.clear();
+  replaceable_.clear();
+  if (last && !last->summary.isEmpty()) {
+    calls.push_back(bus_->asyncCall(NotifyCall(last->summary, last->body, last->category, {}, 0u), limitMs));
+  }
+  // Each call ends by its answer or by its limit, and the limits run at
+  // once: the program is gone within about `limitMs` whatever the service.
+  for (QDBusPendingCall& call : calls) call.waitForFinished();
 }
 
 void DesktopNotifications::OnActionInvoked(uint id, const QString& actionKey) {

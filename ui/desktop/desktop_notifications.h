@@ -2,9 +2,12 @@
 // Desktop notifications through the freedesktop notification service on the
 // session bus. Where there is no session bus or nobody serves notifications,
 // nothing is shown and nothing fails: calls go out without waiting, and an
-// error reply is dropped.
+// error reply is dropped. Nothing touches the bus before Connect, so the
+// window is on screen before the program asks the desktop for anything.
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -20,20 +23,36 @@ class DesktopNotifications : public QObject {
   // `icon` goes with every notification, as its image.
   explicit DesktopNotifications(QImage icon, QObject* parent = nullptr);
 
-  // What a new notification takes the place of.
-  enum class Replacing {
-    Nothing,
-    LastSummary,  // the last one shown with this, which goes as this comes
-  };
+  // Connects to the session bus and asks the service what it can show.
+  // Until then, notifications wait; the program calls it once its window
+  // has been painted.
+  void Connect();
 
   // Puts up a notification; a click on it is reported as Clicked(). Both
   // texts are plain: the body is escaped where the service reads markup in
   // it (and only there), so a number or a server's error text cannot carry
   // a link or a tag. `category` is one of the service's categories ("im",
   // "network.error"); `iconName` an icon of the desktop's theme
-  // ("user-available"), or empty for the program's own icon.
+  // ("user-available"), or empty for the program's own icon. A notification
+  // with a `replacing` key takes the place of the last one shown with the
+  // same key, as news of the same thing.
   void Show(const QString& summary, const QString& body, const QString& category,
-            const QString& iconName = {}, Replacing replacing = Replacing::Nothing);
+            const QString& iconName = {}, const QString& replacing = {});
+
+  // The program is ending: its notifications still shown are withdrawn,
+  // `last` (when it has a summary) is shown in their stead, and the calls
+  // are sent before this returns, waiting for the service no longer than
+  // `limitMs` in all.
+  struct Notice {
+    QString summary;
+    QString body;
+    QString category;
+  };
+  void WithdrawAllBeforeQuit(const std::optional<Notice>& last, int limitMs);
+
+  // How many of this program's notifications the service shows, as far as
+  // its answers have told.
+  int Shown() const { return static_cast<int>(shown_.size()); }
 
  signals:
   // The user clicked one of this program's notifications.
@@ -44,15 +63,14 @@ class DesktopNotifications : public QObject {
   void OnNotificationClosed(uint id, uint reason);
 
  private:
-  // The session bus, connected at the first notification; nothing where
-  // there is none.
-  const QDBusConnection* Bus();
+  QDBusMessage NotifyCall(const QString& summary, const QString& body, const QString& category,
+                          const QString& iconName, uint replacesId) const;
 
   QImage icon_;
-  bool triedBus_ = false;
+  bool connectAsked_ = false;
   std::optional<QDBusConnection> bus_;
   QSet<uint> shown_;  // ids of ours the service still shows
-  uint lastSummary_ = 0;
+  QHash<QString, uint> replaceable_;  // the last id shown under each key
   // Whether the service reads markup in bodies; asked once, at the start.
   bool bodyMarkup_ = false;
   bool askingCapabilities_ = false;
@@ -61,7 +79,7 @@ class DesktopNotifications : public QObject {
     QString body;
     QString category;
     QString iconName;
-    Replacing replacing;
+    QString replacing;
   };
   std::vector<Waiting> waiting_;
 };

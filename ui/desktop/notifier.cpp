@@ -21,6 +21,13 @@ constexpr int kNamedInSummary = 5;
 const QString kOnlineIcon = QStringLiteral("user-available");
 const QString kOfflineIcon = QStringLiteral("user-offline");
 
+// A summary takes the last summary's place; a kind of failure's news, its
+// failure and its recovery, take each other's.
+const QString kSummaryKey = QStringLiteral("summary");
+QString FailureKey(EventLine::FailureKind kind) {
+  return QStringLiteral("failure-%1").arg(static_cast<int>(kind));
+}
+
 bool IsOnline(const EventLine& change) { return change.StateCode() == "1"; }
 
 // The event texts of a watch's first answer, which tells every number's
@@ -64,6 +71,23 @@ QString FailureSummary(EventLine::FailureKind kind) {
   return QStringLiteral("查询失败");
 }
 
+QString FailureInPlainWords(EventLine::FailureCause cause) {
+  using Cause = EventLine::FailureCause;
+  switch (cause) {
+    case Cause::ConnectionRefused: return QStringLiteral("服务器拒绝了连接，查询服务可能没有运行。");
+    case Cause::HostNotFound: return QStringLiteral("找不到查询服务器：地址无法解析，请检查网络或查询地址。");
+    case Cause::TimedOut: return QStringLiteral("查询服务器长时间没有回答。");
+    case Cause::NetworkUnreachable: return QStringLiteral("网络不通，到不了查询服务器。");
+    case Cause::ConnectionReset: return QStringLiteral("与查询服务器的连接中断了。");
+    case Cause::ClosedByServer: return QStringLiteral("查询服务器没有回答就关闭了连接。");
+    case Cause::ErrorStatus: return QStringLiteral("查询服务器返回了错误。");
+    case Cause::ReplyDoesNotFit: return QStringLiteral("查询服务器的回答无法识别。");
+    case Cause::HistoryFile: return QStringLiteral("历史记录文件无法写入，请检查数据文件夹是否可写。记录会保留，能写入时补上。");
+    case Cause::Other: break;
+  }
+  return QStringLiteral("查询失败，详情见事件日志。");
+}
+
 QString RecoverySummary(EventLine::FailureKind kind) {
   switch (kind) {
     case EventLine::FailureKind::EndpointUnreachable: return QStringLiteral("查询服务器已恢复连接");
@@ -100,10 +124,14 @@ void Notifier::TellFailures(const WatchReport& report) {
   if (!preferences_.NotificationsEnabled()) return;
   for (const EventLine::FailureKind kind : failing) {
     if (Holds(before, kind)) continue;
-    // The body is the program's own failure line, as the event log shows it.
-    desktop_.Show(FailureSummary(kind), FromGbk(report.FirstFailure(kind)->Text()),
+    // What went wrong in plain words, and when; the exact message stays in
+    // the event log.
+    const EventLine& first = *report.FirstFailure(kind);
+    desktop_.Show(FailureSummary(kind),
+                  FailureInPlainWords(first.cause()) + QLatin1Char('\n') + FromGbk(first.DateTimeText()),
                   kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im.error")
-                                                               : QStringLiteral("network.error"));
+                                                               : QStringLiteral("network.error"),
+                  {}, FailureKey(kind));
   }
   // A recovery says when: the scan's last failure line, or its reply.
   QString when;
@@ -114,7 +142,8 @@ void Notifier::TellFailures(const WatchReport& report) {
   for (const EventLine::FailureKind kind : before) {
     if (Holds(failing, kind)) continue;
     desktop_.Show(RecoverySummary(kind), when,
-                  kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im") : QStringLiteral("network.connected"));
+                  kind == EventLine::FailureKind::HistoryWrite ? QStringLiteral("im") : QStringLiteral("network.connected"),
+                  {}, FailureKey(kind));
   }
 }
 
@@ -155,7 +184,7 @@ void Notifier::TellChanges(const std::vector<const EventLine*>& changes) {
                    NumbersText(offline, offlineCount));
   }
   desktop_.Show(summary, body.join(QLatin1Char('\n')), QStringLiteral("im"),
-                onlineCount == 0 ? kOfflineIcon : kOnlineIcon, DesktopNotifications::Replacing::LastSummary);
+                onlineCount == 0 ? kOfflineIcon : kOnlineIcon, kSummaryKey);
 }
 
 }  // namespace umbra::ui

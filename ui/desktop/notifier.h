@@ -54,5 +54,7 @@ class Notifier : public QObject {
 // once that same kind of failure has cleared.
 QString FailureSummary(EventLine::FailureKind kind);
 QString RecoverySummary(EventLine::FailureKind kind);
+// Why, in a sentence a person understands without the technical text.
+QString FailureInPlainWords(EventLine::FailureCause cause);
 
 }  // namespace umbra::ui

@@ -137,8 +137,6 @@ void TrayIcon::SaySaveProblemOnce() {
   }
 }
 
-bool TrayIcon::IsAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
-
 void TrayIcon::Follow(const WatchSession& session) {
   connect(&session, &WatchSession::ReportDrawn, this, &TrayIcon::ShowReport);
 }

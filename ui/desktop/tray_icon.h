@@ -23,10 +23,9 @@ class WatchSession;
 class TrayIcon : public QObject {
   Q_OBJECT
  public:
-  // Shows the icon at once. Make one only where IsAvailable().
+  // Shows the icon at once. Make one only where a TrayProbe has found a
+  // tray.
   explicit TrayIcon(Preferences& preferences, QObject* parent = nullptr);
-
-  static bool IsAvailable();
 
   // Shows every report the session draws. `session` outlives the icon.
   void Follow(const WatchSession& session);

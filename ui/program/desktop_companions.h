@@ -5,13 +5,17 @@
 // from the tray. The main window itself stays as it always was.
 
 #include <QObject>
+#include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "names/names_file.h"
 #include "ui/desktop/desktop_notifications.h"
 #include "ui/desktop/names_store.h"
 #include "ui/desktop/notifier.h"
 #include "ui/desktop/preferences.h"
+#include "ui/desktop/tray_probe.h"
 
 class QByteArray;
 
@@ -29,12 +33,21 @@ class DesktopCompanions : public QObject {
     Always,          // for tests on a desktop without a tray
   };
 
+  // Asks the desktop for nothing yet: the window comes first.
   explicit DesktopCompanions(ProgramWindows& windows, Preferences preferences = Preferences(),
                              TrayPolicy trayPolicy = TrayPolicy::WhereAvailable);
   ~DesktopCompanions() override;
 
+  // Turns to the desktop: connects to the notification service and asks
+  // whether there is a tray, without waiting for either. The program calls
+  // it once the main window has been painted, or at once when the window is
+  // to wait in the tray; `trayKnown` (optional) learns whether the icon is
+  // shown, within a few seconds whatever the desktop does.
+  void ReachTheDesktop(std::function<void(bool trayShown)> trayKnown = {});
+
   Preferences& Prefs() { return preferences_; }
-  // Nothing where the desktop has no tray.
+  const DesktopNotifications& Notifications() const { return desktop_; }
+  // Nothing where the desktop has no tray, or before it is known.
   TrayIcon* Tray() { return tray_.get(); }
   // Made when first shown.
   HistoryView* History() { return history_.get(); }
@@ -50,6 +63,11 @@ class DesktopCompanions : public QObject {
   void StartWatchAtLogin();
 
  private:
+  void MakeTray();
+  // The program ends: the notifications go, and a last one tells what the
+  // quit could not do.
+  void BeforeQuit();
+
   ProgramWindows& windows_;
   Preferences preferences_;
   // Read at start (a damaged line is said on standard error), and again
@@ -57,8 +75,12 @@ class DesktopCompanions : public QObject {
   NamesStore names_{names::NamesFilePath()};
   DesktopNotifications desktop_;
   Notifier notifier_;
+  TrayPolicy trayPolicy_;
+  TrayProbe trayProbe_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<HistoryView> history_;
+  // Why the settings could not be kept when the window closed.
+  std::optional<QString> settingsNotSaved_;
 };
 
 }  // namespace umbra::ui

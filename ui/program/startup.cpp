@@ -109,10 +109,21 @@ int RunProgram(int argc, char** argv) {
   DesktopCompanions companions(windows);
   QuitRoutes quitRoutes(windows.Form1());
   // Started by the desktop's session with the watch asked for: it starts by
-  // itself, and the window waits in the tray where there is one.
+  // itself, and the window waits in the tray where there is one, or shows
+  // as soon as it is known there is none.
   const bool watchAtLogin = options.autostart && companions.Prefs().WatchAtStart();
-  if (watchAtLogin) QTimer::singleShot(0, &companions, [&companions] { companions.StartWatchAtLogin(); });
-  return RunMessageLoop(windows, !(watchAtLogin && companions.Tray() != nullptr));
+  if (watchAtLogin) {
+    QTimer::singleShot(0, &companions, [&companions] { companions.StartWatchAtLogin(); });
+    companions.ReachTheDesktop([&windows](bool trayShown) {
+      if (!trayShown) windows.Form1().show();
+    });
+  } else {
+    // The desktop is asked for its tray and its notifications only once
+    // the window is on screen: a desktop service that does not answer must
+    // not keep it away.
+    RunAfterFirstPaint(windows.Form1(), [&companions] { companions.ReachTheDesktop(); });
+  }
+  return RunMessageLoop(windows, !watchAtLogin);
 }
 
 }  // namespace umbra::ui

@@ -2,14 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <cstdio>
 #include <utility>
 
-#include "settings/settings.h"
 #include "ui/form/error_display.h"
 #include "ui/form/gbk_text.h"
 #include "ui/form/main_window.h"
 #include "ui/form/message_box.h"
-#include "watch/presence_query.h"
 
 namespace umbra::ui {
 namespace {
@@ -22,11 +21,9 @@ constexpr qint64 kSliceMs = 20;
 WatchSession::WatchSession(TForm1& window, QObject* parent)
     : QObject(parent), window_(window), refreshTimer_(this), hold_(this) {
   setObjectName(QStringLiteral("WatchSession"));
-  const settings::Settings stored = settings::LoadSettings();
-  window_.ShowFields({stored.numbers, stored.refreshTime});
-  endpoint_ = stored.endpoint.empty() ? std::string(kDefaultPresenceEndpoint) : stored.endpoint;
+  window_.ShowFields(stored_.Loaded());
   WatchRunner::Window& drawing = *this;
-  runner_ = std::make_unique<WatchRunner>(drawing, clock_, http_, endpoint_);
+  runner_ = std::make_unique<WatchRunner>(drawing, clock_, http_, stored_.Endpoint());
 
   refreshTimer_.setObjectName(QStringLiteral("ScanUpDate"));
   // ScanUpDateTimer: each tick scans with the fields as they stand then.
@@ -58,8 +55,12 @@ void WatchSession::Close(WatchFields fields) {
   refreshTimer_.stop();
   // A settings file that cannot be written is reported, and the window closes
   // all the same: keeping it open would only meet the same failure at every
-  // further try.
-  RunHandler([&fields] { settings::SaveSettings(fields.numbers, fields.refresh); });
+  // further try, and a quit from a logout has nobody to answer a box.
+  if (const std::optional<std::string> problem = stored_.Save(fields)) {
+    const QString why = FromGbk(*problem);
+    std::fprintf(stderr, "umbrascope: %s\n", why.toUtf8().constData());
+    emit SettingsNotSaved(why);
+  }
 }
 
 void WatchSession::Post(std::function<void()> task) {

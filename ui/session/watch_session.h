@@ -14,6 +14,7 @@
 #include <string>
 
 #include "net/http_client.h"
+#include "session/stored_fields.h"
 #include "session/watch_runner.h"
 #include "ui/form/watch_control.h"
 #include "ui/session/input_hold.h"
@@ -37,8 +38,9 @@ class WatchSession : public QObject, public WatchControl, private WatchRunner::W
   // WatchControl
   void Start(WatchFields fields) override;
   void Stop() override;
-  // Gives up the scan under way, then writes the fields into Config.ini; a
-  // file that cannot be written is said in the error box.
+  // Gives up the scan under way, then writes the fields into Config.ini
+  // where they changed. A file that cannot be written is said on standard
+  // error and by SettingsNotSaved, never in a box: a quit waits for nobody.
   void Close(WatchFields fields) override;
 
   // Starts the watch as the window's Query does, for a program started by
@@ -59,6 +61,8 @@ class WatchSession : public QObject, public WatchControl, private WatchRunner::W
   // A message the watch had for the user while nobody was there to answer
   // a box (a watch started by itself): shown by whoever can, instead.
   void MessageWithoutWindow(const QString& text);
+  // Closing, the fields could not be kept in Config.ini; why, for the user.
+  void SettingsNotSaved(const QString& why);
 
  private:
   // WatchRunner::Window
@@ -75,7 +79,7 @@ class WatchSession : public QObject, public WatchControl, private WatchRunner::W
   void ShowWatchMessage(const std::string& textGbk);
 
   TForm1& window_;
-  std::string endpoint_;
+  StoredFields stored_;
   net::HttpClient http_;
   SystemClock clock_;
   // ScanUpDate, the watch's refresh timer; its ticks scan again.

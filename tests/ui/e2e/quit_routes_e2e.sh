@@ -2,7 +2,8 @@
 # End to end: every way of ending the program during a scan that the
 # endpoint answers only after 50 s ends it at once, with exit 0 and the
 # numbers the user had typed saved: the close box, SIGTERM (a logout),
-# SIGINT and SIGHUP. Prints how long each took.
+# SIGINT and SIGHUP; and with a read-only Config.ini, ends it as soon,
+# without a box. Prints how long each took.
 #
 #   quit_routes_e2e.sh <umbrascope> <presence-sim> <wm-ping>
 #
@@ -45,6 +46,28 @@ for route in close TERM INT HUP; do
   grep -q $'^QQ\xBA\xC5\xC2\xEB='"$typed"$'\r$' "$work/Config.ini" ||
     fail "$route: the typed numbers were not saved: $(od -c "$work/Config.ini" | head -n 5)"
   echo "$route: ended with 0 after $(((ended - asked) / 1000000)) ms, numbers saved"
+done
+# The same routes with a Config.ini the user keeps read-only and numbers
+# typed all the same: nobody is asked anything, the program ends at once,
+# the file stays as it was, and the log says why it was not written.
+for route in close TERM HUP; do
+  write_settings 10001 30
+  chmod 444 "$work/Config.ini"
+  before=$(od -c "$work/Config.ini")
+  start_program
+  type_numbers "10001,10002,$RANDOM"
+  asked=$(date +%s%N)
+  case "$route" in
+    close) "$ping_tool" --close "$(main)" ;;
+    *) kill -"$route" "$program_pid" ;;
+  esac
+  expect_program_ends 3
+  ended=$(date +%s%N)
+  [ "$(od -c "$work/Config.ini")" = "$before" ] || fail "$route: the read-only Config.ini was changed"
+  grep -q 'Unable to write to .\\Config.ini' "$work/program.log" ||
+    fail "$route: nothing said why the settings were not saved"
+  chmod 644 "$work/Config.ini"
+  echo "$route with a read-only Config.ini: ended with 0 after $(((ended - asked) / 1000000)) ms, file kept"
 done
 rm -rf "$artifacts"
 echo "PASS"
