@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MidnightSlashForm", "2026/12/11-----上线了!!!", LocalDateTime{2026, 12, 11, 0, 0, 0}, Kind::CameOnlineAgain},
         LineCase{"MidnightOldSlashForm", "2027/01/02-----离线", LocalDateTime{2027, 1, 2, 0, 0, 0}, Kind::WentOffline},
         LineCase{"MidnightChineseForm", "2026年12月11日-----在线!", LocalDateTime{2026, 12, 11, 0, 0, 0}, Kind::CameOnline},
-        LineCase{"LeapDay", "2028/2/29 12:00:00-----离线", LocalDateTime{2028, 2, 29, 12, 0, 0}, Kind::WentOffline}),
+        LineCase{"LeapDay", "2028/2/29 12:00:00-----离线", LocalDateTime{2028, 2, 29, 12, 0, 0}, Kind::WentOffline},
+        // Other regions' forms, where the line alone shows the order of its
+        // day and month.
+        LineCase{"TwoDigitYearDayFirst", "26/12/11 03:41:30-----离线", LocalDateTime{2011, 12, 26, 3, 41, 30}, Kind::WentOffline},
+        LineCase{"MonthFirstTwelveHourClock", "12/13/2026 07:22:08 PM-----在线!", LocalDateTime{2026, 12, 13, 19, 22, 8}, Kind::CameOnline},
+        LineCase{"YearFirstTwelveHourClock", "2026/12/11 3:41:30 PM-----离线", LocalDateTime{2026, 12, 11, 15, 41, 30}, Kind::WentOffline}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NoSuchDay", "2026/2/29 10:00:00-----离线", std::nullopt},
         LineCase{"NoSuchHour", "2026/12/11 24:00:00-----离线", std::nullopt},
         LineCase{"NoSeconds", "2026/12/11 3:41-----离线", std::nullopt},
-        LineCase{"MonthFirst", "12/11/2026 03:41:30-----离线", std::nullopt},
-        LineCase{"TwoDigitYear", "26/12/11 03:41:30-----离线", std::nullopt},
+        // Alone, a line cannot tell 11 December from 12 November.
+        LineCase{"DayAndMonthEitherWay", "12/11/2026 03:41:30-----离线", std::nullopt},
+        LineCase{"ThreeDigitYear", "26/12/111 03:41:30-----离线", std::nullopt},
+        LineCase{"NoDayAndMonthEitherWay", "13/13/2026 03:41:30-----离线", std::nullopt},
         LineCase{"MixedForms", "2026年12月11日 03:41:30-----离线", std::nullopt},
         LineCase{"TwoBlanks", "2026/12/11  3:41:30-----离线", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -102,7 +109,7 @@ TEST(HistoryLine, ALineReadInAFileGivesWhatItGivesAlone) {
       "2026/12/11 24:00:00-----离线",      // the same day, no such hour
       "2026/12/11 3:41-----离线",          // the same day, no seconds
       "2026/12/11-----上线了!!!",          // the same day, the date alone
-      "2026/12/11 3:41:30 PM-----离线",   // the same day, something after the time
+      "2026/12/11 3:41:30 Uhr-----离线",  // the same day, something after the time
       "2026/12/1 23:59:59-----离线",       // a shorter date the earlier one starts with
       "2026/12/11 23:59:59-----隐身中!",
       "2026年12月11日 03时41分30秒-----上线了!!!",
@@ -219,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         AfterItsDayCase{"SameDayTimeOfTheOtherForm", "2026年12月11日 03:41:30-----离线", false},
         // 是 and 时 share their first byte in GBK.
         AfterItsDayCase{"SameDayUnitOfTheSameFirstByte", "2026年12月11日 03是41分30秒-----离线", false},
-        AfterItsDayCase{"SameDaySomethingAfterTheTime", "2026/12/11 3:41:30 PM-----离线", false},
+        AfterItsDayCase{"SameDayTwelveHourClock", "2026/12/11 3:41:30 PM-----离线", true},
+        AfterItsDayCase{"SameDaySomethingAfterTheTime", "2026/12/11 3:41:30 Uhr-----离线", false},
         AfterItsDayCase{"SameDayTwoBlanks", "2026/12/11  3:41:30-----离线", false},
         AfterItsDayCase{"SameDayFourDashes", "2026/12/11 3:41:30----离线", false},
         AfterItsDayCase{"SameDaySixDashes", "2026/12/11 3:41:30------离线", false},
