@@ -46,7 +46,19 @@ bool DateExists(int year, int month, int day) {
 // A two-digit year as POSIX reads %y: 69 to 99 are 19xx, the rest 20xx.
 int YearOfTwoDigits(int twoDigits) { return twoDigits + (twoDigits >= 69 ? 1900 : 2000); }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether a byte, its case ignored, starts one of those words: most texts
+// have none where one could be, and are told so at once.
+constexpr std::array<bool, 256> kStartsHalfOfTheDay = [] {
+  std::array<bool, 256> starts{};
+  for (const HalvesOfTheDay& words : kHalvesOfTheDay) {
+    for (const std::string_view word : {words.morning, words.afternoon}) {
+      starts[static_cast<unsigned char>(LowerAscii(word[0]))] = true;
+    }
+  }
+  return starts;
+}();
 
 // A text read from its start to its end.
 class Walk {
@@ -86,8 +98,7 @@ class Walk {
   // A word for half of the day, passed: 0 for the morning, 1 for the
   // afternoon; -1, passing nothing, for any other text.
   int HalfOfTheDay() {
-    // Most texts have none: a digit, or nothing, follows.
-    if (at_ == end_ || static_cast<unsigned char>(*at_ - '0') <= 9) return -1;
+    if (at_ == end_ || !kStartsHalfOfTheDay[static_cast<unsigned char>(LowerAscii(*at_))]) return -1;
     for (const HalvesOfTheDay& words : kHalvesOfTheDay) {
       for (int half = 0; half < 2; ++half) {
         if (WordIgnoringCase(half == 0 ? words.morning : words.afternoon)) return half;
@@ -167,7 +178,7 @@ bool ReadDate(Walk& walk, DateTimeReading& reading, bool& inUnits) {
   return true;
 }
 
-// The time after the date's blank, to the end of the text.
+// The time after the date's blank, passed.
 bool ReadTime(Walk& walk, bool inUnits, LocalDateTime& at) {
   int half = walk.HalfOfTheDay();
   if (half >= 0) (void)walk.Literal(" ");
@@ -185,13 +196,13 @@ bool ReadTime(Walk& walk, bool inUnits, LocalDateTime& at) {
       return false;
     }
   }
-  if (half < 0 && !walk.AtEnd()) {
+  if (half < 0) {
     const char* const mark = walk.Mark();
     (void)walk.Literal(" ");
     half = walk.HalfOfTheDay();
     if (half < 0) walk.Back(mark);
   }
-  if (!walk.AtEnd() || at.minute > 59 || at.second > 59) return false;
+  if (at.minute > 59 || at.second > 59) return false;
   if (half < 0) {
     at.hour = hour;
     return hour <= 23;
@@ -209,11 +220,22 @@ LocalDateTime DateTimeReading::In(DayMonthOrder order) const {
   return read;
 }
 
+// The date, and the blank and the time where they follow, at the start of
+// the walk, passed.
+bool ReadDateAndTime(Walk& walk, DateTimeReading& reading) {
+  bool inUnits = false;
+  if (!ReadDate(walk, reading, inUnits)) return false;
+  const char* const date = walk.Mark();
+  if (walk.Literal(" ") && ReadTime(walk, inUnits, reading.at)) return true;
+  // The date alone.
+  walk.Back(date);
+  reading.at.hour = reading.at.minute = reading.at.second = 0;
+  return true;
+}
+
 bool ReadDateTimeText(std::string_view gbk, DateTimeReading& reading) {
   Walk walk(gbk);
-  bool inUnits = false;
-  return ReadDate(walk, reading, inUnits) &&
-         (walk.AtEnd() || (walk.Literal(" ") && ReadTime(walk, inUnits, reading.at)));
+  return ReadDateAndTime(walk, reading) && walk.AtEnd();
 }
 
 std::optional<DateTimeReading> ReadDateTimeText(std::string_view gbk) {
@@ -222,24 +244,29 @@ std::optional<DateTimeReading> ReadDateTimeText(std::string_view gbk) {
   return reading;
 }
 
-bool DateTimeTextReader::Read(std::string_view gbk, DateTimeReading& reading) {
+std::size_t DateTimeTextReader::ReadAt(std::string_view text, DateTimeReading& reading) {
+  Walk walk(text);
   for (std::size_t i = 0; i < days_.size(); ++i) {
     const Day& day = days_[i];
-    if (day.text.empty() || !gbk.starts_with(day.text)) continue;
-    Walk walk(gbk.substr(day.text.size()));
+    if (day.text.empty() || !walk.Literal(day.text)) continue;
     reading = day.date;
     latest_ = i;
-    return ReadTime(walk, day.inUnits, reading.at);
+    if (ReadTime(walk, day.inUnits, reading.at)) return static_cast<std::size_t>(walk.Mark() - text.data());
+    reading = day.date;  // the date alone, before its blank
+    return day.text.size() - 1;
   }
-  Walk walk(gbk);
   bool inUnits = false;
-  if (!ReadDate(walk, reading, inUnits)) return false;
-  if (walk.AtEnd()) return true;
-  if (!walk.Literal(" ")) return false;
-  // In place of the day read less lately.
-  latest_ = 1 - latest_;
-  days_[latest_] = Day{std::string(gbk.data(), walk.Mark()), reading, inUnits};
-  return ReadTime(walk, inUnits, reading.at);
+  if (!ReadDate(walk, reading, inUnits)) return 0;
+  const char* const date = walk.Mark();
+  if (walk.Literal(" ") && ReadTime(walk, inUnits, reading.at)) {
+    // In place of the day read less lately.
+    latest_ = 1 - latest_;
+    days_[latest_] = Day{std::string(text.data(), date + 1), reading, inUnits};
+    days_[latest_].date.at.hour = days_[latest_].date.at.minute = days_[latest_].date.at.second = 0;
+    return static_cast<std::size_t>(walk.Mark() - text.data());
+  }
+  reading.at.hour = reading.at.minute = reading.at.second = 0;
+  return static_cast<std::size_t>(date - text.data());
 }
 
 std::optional<LocalDateTime> InOrder(const DateTimeReading& reading, std::optional<DayMonthOrder> order) {

@@ -55,13 +55,16 @@ std::optional<DateTimeReading> ReadDateTimeText(std::string_view gbk);
 // The same into `reading`, for the lines of a file: false for no date-time.
 bool ReadDateTimeText(std::string_view gbk, DateTimeReading& reading);
 
-// ReadDateTimeText for the lines of one file, read one after another: the
-// lines of a day share their date's text, which is read once and then only
-// compared. Two days are kept, for a file whose lines take turns in two
-// forms (written by two versions of the program). The same answers.
+// The date-time texts that start the lines of one file, read one after
+// another: the lines of a day share their date's text, which is read once
+// and then only compared. Two days are kept, for a file whose lines take
+// turns in two forms (written by two versions of the program).
 class DateTimeTextReader {
  public:
-  bool Read(std::string_view gbk, DateTimeReading& reading);
+  // The longest date-time text `text` starts with, into `reading`: its
+  // length; 0 for none. A text that is one whole gives what
+  // ReadDateTimeText gives for it.
+  std::size_t ReadAt(std::string_view text, DateTimeReading& reading);
 
  private:
   struct Day {

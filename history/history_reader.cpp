@@ -159,24 +159,29 @@ struct LineReading {
   HistoryEventKind kind;
 };
 
-bool ReadLine(std::string_view line, DateTimeTextReader& dates, LineReading& read) {
-  // The line ends with "-----" and an event text, and what comes before is a
-  // date-time text. Looked at from the end, since the event texts are few and
-  // fixed. No date-time text holds five dashes in a row or ends with one, so
-  // the five found here are the first five of the line, as a writer put them.
+// The history line at the start of `text`: the date-time text, "-----" and
+// one of the four event texts. Its length; 0 for none.
+std::size_t ReadLineAt(std::string_view text, DateTimeTextReader& dates, LineReading& read) {
+  const std::size_t dateTime = dates.ReadAt(text, read.dateTime);
+  if (dateTime == 0) return 0;
+  const std::string_view rest = text.substr(dateTime);
   for (const LineEnding& ending : LineEndings()) {
-    // The last two bytes tell the four endings apart; the rest is compared
-    // only for the one they name.
+    // The four event texts start with four different bytes.
     const std::string& bytes = ending.bytes;
-    if (line.size() < bytes.size() || line[line.size() - 1] != bytes[bytes.size() - 1] ||
-        line[line.size() - 2] != bytes[bytes.size() - 2] || !line.ends_with(bytes)) {
+    constexpr std::size_t kFirst = sizeof texts::kLineSeparator - 1;
+    if (rest.size() < bytes.size() || rest[kFirst] != bytes[kFirst] ||
+        !std::equal(bytes.begin(), bytes.end(), rest.begin())) {
       continue;
     }
-    const std::string_view dateTime = line.substr(0, line.size() - ending.bytes.size());
     read.kind = ending.kind;
-    return !dateTime.ends_with('-') && dates.Read(dateTime, read.dateTime);
+    return dateTime + bytes.size();
   }
-  return false;
+  return 0;
+}
+
+// Whether `line` is one history line, nothing more.
+bool ReadLine(std::string_view line, DateTimeTextReader& dates, LineReading& read) {
+  return !line.empty() && ReadLineAt(line, dates, read) == line.size();
 }
 
 // The order a file's dates are read in where its lines do not settle it:
@@ -229,7 +234,9 @@ struct HistoryLineStream::State {
   static constexpr std::size_t kBatch = 128;
   std::vector<HistoryEvent> batch;
 
+  // A whole line, and one read where it lies (nullptr: no history line).
   void Line(std::string_view text);
+  void Counted(const LineReading* line);
   void HandOn(std::size_t number, const LineReading* read);
   void HandOnWaiting();
   void HandOnEvents();
@@ -288,20 +295,24 @@ void HistoryLineStream::State::HandOnWaiting() {
 }
 
 void HistoryLineStream::State::Line(std::string_view text) {
-  ++lineNumber;
   LineReading read;
   const bool historyLine = !overlong && ReadLine(text, dates, read);
   overlong = false;
-  if (historyLine && !order) {
-    finder.Take(read.dateTime);
+  Counted(historyLine ? &read : nullptr);
+}
+
+void HistoryLineStream::State::Counted(const LineReading* line) {
+  ++lineNumber;
+  if (line && !order) {
+    finder.Take(line->dateTime);
     order = finder.Order();
   }
-  const bool needsOrder = historyLine && read.dateTime.eitherWay && !order;
+  const bool needsOrder = line && line->dateTime.eitherWay && !order;
   if (waiting.empty() && !needsOrder) {
-    HandOn(lineNumber, historyLine ? &read : nullptr);
+    HandOn(lineNumber, line);
     return;
   }
-  waiting.push_back(WaitingLine{lineNumber, historyLine ? std::optional<LineReading>(read) : std::nullopt});
+  waiting.push_back(WaitingLine{lineNumber, line ? std::optional<LineReading>(*line) : std::nullopt});
   if (!order && waiting.size() >= kMostWaitingLines) {
     order = GuessedOrder();
     undecided = true;
@@ -317,18 +328,47 @@ void HistoryLineStream::Take(std::string_view piece) {
   // The LF of a CR LF that the pieces cut apart.
   if (size > 0 && state.afterCr && bytes[0] == '\n') start = 1;
   if (size > 0) state.afterCr = false;
+  // Past the line end at `end`: a CR's LF belongs to it, in this piece or
+  // at the start of the next.
+  const auto pastLineEnd = [&state, bytes, size](std::size_t end) {
+    std::size_t next = end + 1;
+    if (bytes[end] == '\r') {
+      if (next == size) {
+        state.afterCr = true;
+      } else if (bytes[next] == '\n') {
+        ++next;
+      }
+    }
+    return next;
+  };
   // The next CR and the next LF, each found by memchr and kept until the
   // cut passes it, so every byte is looked at once for each, however the
   // line ends fall (a text of CRs alone included).
   const auto find = [bytes, size](char c, std::size_t from) {
-    const void* found = from < size ? std::memchr(bytes + from, c, size - from) : nullptr;
+    const void* found = std::memchr(bytes + from, c, size - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
   };
-  std::size_t nextCr = find('\r', start);
-  std::size_t nextLf = find('\n', start);
+  bool lookedForEnds = false;
+  std::size_t nextCr = 0;
+  std::size_t nextLf = 0;
   while (start < size) {
-    if (nextCr < start) nextCr = find('\r', start);
-    if (nextLf < start) nextLf = find('\n', start);
+    // A history line is read where it lies, and ends right after its event
+    // text: no byte of it is a CR or an LF, so no line end need be looked
+    // for. Any other line, or one the piece cuts, is looked at whole once
+    // its end is found.
+    if (state.partial.empty() && !state.overlong) {
+      LineReading read;
+      const std::string_view rest(bytes + start, size - start);
+      const std::size_t length = ReadLineAt(rest, state.dates, read);
+      if (length > 0 && length < rest.size() && (rest[length] == '\r' || rest[length] == '\n')) {
+        state.Counted(&read);
+        start = pastLineEnd(start + length);
+        continue;
+      }
+    }
+    if (!lookedForEnds || nextCr < start) nextCr = find('\r', start);
+    if (!lookedForEnds || nextLf < start) nextLf = find('\n', start);
+    lookedForEnds = true;
     const std::size_t end = std::min(nextCr, nextLf);
     if (end == size) {
       // The line goes on in the next piece; what is kept of it is bounded.
@@ -350,16 +390,7 @@ void HistoryLineStream::Take(std::string_view piece) {
       state.Line(state.partial);
       state.partial.clear();
     }
-    // Past the line end: a CR's LF belongs to it, in this piece or at the
-    // start of the next.
-    start = end + 1;
-    if (bytes[end] == '\r') {
-      if (start == size) {
-        state.afterCr = true;
-      } else if (bytes[start] == '\n') {
-        ++start;
-      }
-    }
+    start = pastLineEnd(end);
   }
   state.HandOnEvents();
 }
