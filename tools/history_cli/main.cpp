@@ -35,8 +35,9 @@ void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 // costs no more memory than one piece.
 constexpr std::size_t kOutputPiece = 256 * 1024;
 
-// How a file is named in what is said about it.
-std::string Shown(const std::string& path) { return path == "-" ? "standard input" : path; }
+// How a file is named in what is said about it: as the command line named
+// it ("-" for standard input).
+const std::string& Shown(const std::string& path) { return path; }
 
 // What could not be read of one file: the lines that were no history line,
 // how many and the first few by number, and whether its day and month
