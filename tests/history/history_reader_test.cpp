@@ -71,8 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Other regions' forms, where the line alone shows the order of its
         // day and month.
         LineCase{"TwoDigitYearDayFirst", "26/12/11 03:41:30-----离线", LocalDateTime{2011, 12, 26, 3, 41, 30}, Kind::WentOffline},
-        // Two-digit years as POSIX reads them: 69 to 99 are 19xx, the rest 20xx.
-        LineCase{"TwoDigitYear69Is1969", "31/12/69 23:59:59-----离线", LocalDateTime{1969, 12, 31, 23, 59, 59}, Kind::WentOffline},
         LineCase{"TwoDigitYear68Is2068", "31/12/68 23:59:59-----离线", LocalDateTime{2068, 12, 31, 23, 59, 59}, Kind::WentOffline},
         LineCase{"MonthFirstTwelveHourClock", "12/13/2026 07:22:08 PM-----在线!", LocalDateTime{2026, 12, 13, 19, 22, 8}, Kind::CameOnline},
         LineCase{"YearFirstTwelveHourClock", "2026/12/11 3:41:30 PM-----离线", LocalDateTime{2026, 12, 11, 15, 41, 30}, Kind::WentOffline},
@@ -102,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MixedForms", "2026年12月11日 03:41:30-----离线", std::nullopt},
         LineCase{"TwoBlanks", "2026/12/11  3:41:30-----离线", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two-digit years as POSIX reads them: 69 to 99 are 19xx, the rest 20xx (a
+// date's text alone: a moment before 1970 is beyond Windows' calendar).
+TEST(HistoryLine, TwoDigitYearsTurnTheCenturyAt69) {
+  const std::vector<std::pair<std::string, int>> years = {
+      {"31/12/68", 2068}, {"31/12/69", 1969}, {"31/12/99", 1999}, {"31/12/00", 2000}};
+  for (const auto& [text, year] : years) {
+    const std::optional<LocalDateTime> at = ParseDateTimeText(text);
+    ASSERT_TRUE(at.has_value()) << text;
+    EXPECT_EQ(at->year, year) << text;
+  }
+}
 
 TEST(HistoryLine, TextSavedAsUtf8IsNotAHistoryLine) {
   // An editor that saved the file as UTF-8 changed the event texts' bytes.
