@@ -43,10 +43,9 @@ std::string ReadWholeFile(const std::string& path);
 
 // Reads the file piece by piece, handing each piece to `take` in order,
 // without holding the whole file in memory: for a look over a long file that
-// must cost no more than reading it. `take` is called on the calling thread;
-// a long file's next pieces are read meanwhile on a thread of their own
-// (ReadAhead). Stops early when `take` returns false. Throws FileError like
-// ReadWholeFile.
+// must cost no more than reading it. Read and handed on on the calling
+// thread, one piece at a time. Stops early when `take` returns false.
+// Throws FileError like ReadWholeFile.
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take);
 
 // The same for the process's standard input, whatever it is (a pipe, a

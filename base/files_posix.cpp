@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "base/file_descriptor.h"
-#include "base/read_ahead.h"
 #include "base/regional_format.h"
 
 namespace umbra {
@@ -27,7 +26,6 @@ using os::FileDescriptor;
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kPieceSize = 256 * 1024;
-constexpr std::uint64_t kReadAheadFrom = 4 * kPieceSize;
 
 [[noreturn]] void Fail(int error) { throw FileError(error); }
 
@@ -247,13 +245,6 @@ std::string ReadWholeFile(const std::string& path) {
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take) {
   struct stat st {};
   const FileDescriptor file = OpenRegular(path, O_RDONLY, st);
-  // A file of many pieces is read on a thread of its own while `take` looks
-  // at the pieces before; a short one is not worth starting a thread.
-  if (static_cast<std::uint64_t>(st.st_size) >= kReadAheadFrom) {
-    ReadAhead([fd = file.Get()](char* buffer, std::size_t size) { return ReadSome(fd, buffer, size); }, kPieceSize,
-              take);
-    return;
-  }
   ReadInPieces(file.Get(), take);
 }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 
-#include "base/read_ahead.h"
 #include "base/regional_format.h"
 #include "base/wide_text_win.h"
 
@@ -24,7 +23,6 @@ namespace {
 
 constexpr std::wstring_view kTemporaryMark = L".tmp-";
 constexpr DWORD kPieceSize = 256 * 1024;
-constexpr std::uint64_t kReadAheadFrom = 4 * kPieceSize;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The errno value the core reports for a Windows error.
@@ -227,21 +225,10 @@ std::string ReadWholeFile(const std::string& path) {
 
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view piece)>& take) {
   const Handle file = OpenForReading(path);
-  const auto readSome = [handle = file.Get()](char* buffer, std::size_t size) -> std::size_t {
-    DWORD n = 0;
-    if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &n, nullptr)) FailWithLastError();
-    return n;
-  };
-  // A file of many pieces is read on a thread of its own while `take` looks
-  // at the pieces before; a short one is not worth starting a thread.
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) >= kReadAheadFrom) {
-    ReadAhead(readSome, kPieceSize, take);
-    return;
-  }
   thread_local std::unique_ptr<char[]> buffer(new char[kPieceSize]);
   for (;;) {
-    const std::size_t n = readSome(buffer.get(), kPieceSize);
+    DWORD n = 0;
+    if (!ReadFile(file.Get(), buffer.get(), kPieceSize, &n, nullptr)) FailWithLastError();
     if (n == 0 || !take(std::string_view(buffer.get(), n))) return;
   }
 }

@@ -3,7 +3,6 @@
 // short date, the long time, and the system's own error texts. All results
 // are GBK bytes, whatever character set the locale uses.
 
-#include <optional>
 #include <string>
 
 #include "base/local_time.h"
@@ -12,7 +11,9 @@ namespace umbra {
 
 // The date in the short date format of the current time locale: "2026/1/2"
 // under a Chinese locale and under the C locale, the locale's own numeric
-// date otherwise.
+// date otherwise, always with the year's four digits ("13/12/2026" where the
+// locale itself writes "13/12/26"): a history file keeps its dates for
+// years, and read back they must name one year.
 std::string ShortDateText(const LocalDateTime& at);
 
 // The time of day, with seconds, in the long time format of the current
@@ -20,18 +21,11 @@ std::string ShortDateText(const LocalDateTime& at);
 // locale's own time otherwise.
 std::string LongTimeText(const LocalDateTime& at);
 
-// How ShortDateText and LongTimeText write under the current time locale,
-// for reading their texts back: strftime patterns in GBK ("%m/%d/%Y" and
-// "%I:%M:%S %p" under en_US; %r is given as the locale's 12-hour pattern)
-// and the locale's texts for AM and PM. Nothing where the program writes
-// its own form ("2026/12/11 3:41:30": Chinese locales and C).
-struct RegionalPatterns {
-  std::string date;
-  std::string time;
-  std::string am;
-  std::string pm;
-};
-std::optional<RegionalPatterns> CurrentRegionalPatterns();
+// Where the short date of the current time locale puts the day: before
+// the month (13/12/2026, 13.12.2026), after it (12/13/2026), or neither
+// before the year (2026/12/13, the program's own form).
+enum class ShortDateOrder { YearFirst, DayBeforeMonth, MonthBeforeDay };
+ShortDateOrder CurrentShortDateOrder();
 
 // The system's text for an error number, worded in the current locale and
 // converted from its character set; a character GBK lacks becomes "?".

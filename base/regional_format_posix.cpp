@@ -67,6 +67,37 @@ std::string FromTimeLocaleCharset(const std::string& text) {
   return utf8 ? Utf8ToGbk(text) : text;
 }
 
+// Where the conversion of the '%' at `percent` names what it writes: past
+// its flags and its E or O modifier.
+std::size_t ConversionAt(const std::string& pattern, std::size_t percent) {
+  std::size_t c = percent + 1;
+  while (c + 1 < pattern.size() && std::strchr("-_0^#EO", pattern[c]) != nullptr) ++c;
+  return c;
+}
+
+// A date pattern with the year's two digits (%y, %D's) made four (%Y). A
+// pattern that writes the century (%C) besides keeps its own two.
+std::string WithFourDigitYear(const std::string& pattern) {
+  std::string four;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern[at] != '%' || at + 1 == pattern.size()) {
+      four += pattern[at];
+      continue;
+    }
+    const std::size_t c = ConversionAt(pattern, at);
+    if (pattern[c] == 'C') return pattern;
+    if (pattern[c] == 'y') {
+      four += "%Y";
+    } else if (pattern[c] == 'D') {
+      four += "%m/%d/%Y";
+    } else {
+      four.append(pattern, at, c + 1 - at);
+    }
+    at = c;
+  }
+  return four;
+}
+
 std::string Printed(const char* format, int a, int b, int c) {
   char buffer[64];
   const int n = std::snprintf(buffer, sizeof buffer, format, a, b, c);
@@ -78,7 +109,7 @@ std::string Printed(const char* format, int a, int b, int c) {
 // "2026/1/2": month and day without leading zeros.
 std::string ShortDateText(const LocalDateTime& at) {
   if (UsesTheProgramsOwnFormat()) return Printed("%04d/%d/%d", at.year, at.month, at.day);
-  return FromTimeLocaleCharset(Format(nl_langinfo(D_FMT), ToTm(at)));
+  return FromTimeLocaleCharset(Format(WithFourDigitYear(nl_langinfo(D_FMT)).c_str(), ToTm(at)));
 }
 
 // "3:41:30": the hour without a leading zero, minutes and seconds with two
@@ -88,30 +119,22 @@ std::string LongTimeText(const LocalDateTime& at) {
   return FromTimeLocaleCharset(Format(nl_langinfo(T_FMT), ToTm(at)));
 }
 
-std::optional<RegionalPatterns> CurrentRegionalPatterns() {
-  if (UsesTheProgramsOwnFormat()) return std::nullopt;
-  // Asked for every line read back that is in no form of the program's own:
-  // looked up once per time locale.
-  thread_local std::string checkedLocale;
-  thread_local RegionalPatterns patterns;
-  const char* name = std::setlocale(LC_TIME, nullptr);
-  if (name == nullptr) return std::nullopt;
-  if (checkedLocale != name) {
-    const auto gbk = [](const char* text) { return FromTimeLocaleCharset(text); };
-    patterns.date = gbk(nl_langinfo(D_FMT));
-    std::string time = gbk(nl_langinfo(T_FMT));
-    // %r is the locale's own 12-hour time.
-    for (std::size_t at = time.find("%r"); at != std::string::npos; at = time.find("%r", at)) {
-      const std::string twelveHour = gbk(nl_langinfo(T_FMT_AMPM));
-      time.replace(at, 2, twelveHour);
-      at += twelveHour.size();
+ShortDateOrder CurrentShortDateOrder() {
+  if (UsesTheProgramsOwnFormat()) return ShortDateOrder::YearFirst;
+  // The first of the year, the month and the day among the conversions.
+  const std::string pattern = nl_langinfo(D_FMT);
+  for (std::size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', at + 1)) {
+    const std::size_t c = ConversionAt(pattern, at);
+    if (c == pattern.size()) break;
+    switch (pattern[c]) {
+      case 'Y': case 'y': case 'C': case 'G': case 'g': case 'F': return ShortDateOrder::YearFirst;
+      case 'm': case 'D': return ShortDateOrder::MonthBeforeDay;
+      case 'd': case 'e': return ShortDateOrder::DayBeforeMonth;
+      default: break;
     }
-    patterns.time = time;
-    patterns.am = gbk(nl_langinfo(AM_STR));
-    patterns.pm = gbk(nl_langinfo(PM_STR));
-    checkedLocale = name;
+    at = c;
   }
-  return patterns;
+  return ShortDateOrder::YearFirst;
 }
 
 std::string SystemErrorText(int error) {

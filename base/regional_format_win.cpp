@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "base/gbk.h"
@@ -62,56 +61,55 @@ DWORD WindowsErrorFor(int error) {
   }
 }
 
-// The user's date or time picture ("M/d/yyyy", "h:mm:ss tt") as the
-// strftime pattern that reads it back; nothing for a picture with parts the
-// reader does not read (month and day names, eras, quoted text).
-std::optional<std::string> StrftimePattern(const std::wstring& picture) {
-  std::string pattern;
-  for (std::size_t i = 0; i < picture.size();) {
-    const wchar_t c = picture[i];
-    std::size_t run = 1;
-    while (i + run < picture.size() && picture[i + run] == c) ++run;
-    i += run;
-    switch (c) {
-      case L'y': pattern += run >= 3 ? "%Y" : "%y"; break;
-      case L'M': if (run > 2) return std::nullopt; pattern += "%m"; break;
-      case L'd': if (run > 2) return std::nullopt; pattern += "%d"; break;
-      case L'H': pattern += "%H"; break;
-      case L'h': pattern += "%I"; break;
-      case L'm': pattern += "%M"; break;
-      case L's': pattern += "%S"; break;
-      case L't': pattern += "%p"; break;
-      case L'g': case L'\'': return std::nullopt;
-      default:
-        if (c > 0x7F) return std::nullopt;
-        pattern.append(run, static_cast<char>(c));
-    }
-  }
-  return pattern;
-}
-
 std::wstring LocaleText(LCTYPE what) {
   wchar_t text[128];
   const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, text, 128);
   return n > 1 ? std::wstring(text, static_cast<std::size_t>(n - 1)) : std::wstring();
 }
 
+// The user's short date picture ("M/d/yy") with the year's digits made
+// four ("M/d/yyyy"); text in quotes is left as it is.
+std::wstring WithFourDigitYear(const std::wstring& picture) {
+  std::wstring four;
+  bool quoted = false;
+  for (std::size_t i = 0; i < picture.size();) {
+    const wchar_t c = picture[i];
+    if (c == L'\'') quoted = !quoted;
+    std::size_t run = 1;
+    while (!quoted && c == L'y' && i + run < picture.size() && picture[i + run] == L'y') ++run;
+    four.append(!quoted && c == L'y' && run < 3 ? std::wstring(L"yyyy") : picture.substr(i, run));
+    i += run;
+  }
+  return four;
+}
+
+// The first of the year, the month and the day in the user's short date
+// picture, outside quoted text.
+ShortDateOrder OrderOfPicture(const std::wstring& picture) {
+  bool quoted = false;
+  for (const wchar_t c : picture) {
+    if (c == L'\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == L'y') return ShortDateOrder::YearFirst;
+    if (c == L'M') return ShortDateOrder::MonthBeforeDay;
+    if (c == L'd') return ShortDateOrder::DayBeforeMonth;
+  }
+  return ShortDateOrder::YearFirst;
+}
+
 }  // namespace
 
-std::optional<RegionalPatterns> CurrentRegionalPatterns() {
-  const std::optional<std::string> date = StrftimePattern(LocaleText(LOCALE_SSHORTDATE));
-  const std::optional<std::string> time = StrftimePattern(LocaleText(LOCALE_STIMEFORMAT));
-  if (!date || !time) return std::nullopt;
-  // The program's own form needs no pattern.
-  if (*date == "%Y/%m/%d" && *time == "%H:%M:%S") return std::nullopt;
-  const auto gbk = [](const std::wstring& text) { return Utf8ToGbk(os::WideToUtf8(text)); };
-  return RegionalPatterns{*date, *time, gbk(LocaleText(LOCALE_S1159)), gbk(LocaleText(LOCALE_S2359))};
-}
+ShortDateOrder CurrentShortDateOrder() { return OrderOfPicture(LocaleText(LOCALE_SSHORTDATE)); }
 
 std::string ShortDateText(const LocalDateTime& at) {
   const SYSTEMTIME time = ToSystemTime(at);
+  const std::wstring picture = LocaleText(LOCALE_SSHORTDATE);
+  const std::wstring four = WithFourDigitYear(picture);
   wchar_t text[128];
-  const int n = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, text, 128, nullptr);
+  // The user's own short date where its year has four digits, as before.
+  const int n = four == picture || picture.empty()
+                    ? GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, text, 128, nullptr)
+                    : GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &time, four.c_str(), text, 128, nullptr);
   return ToGbk(text, n);
 }
 

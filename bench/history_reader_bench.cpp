@@ -5,8 +5,7 @@
 //
 // BM_StreamHistoryFileVsReadLoop reads a file of Arg MiB as
 // umbrascope-history does (in pieces, sessions built as the changes come)
-// against a plain read loop over the same file, on one thread (the reader
-// reads a long file's next pieces on a thread of its own while it parses);
+// against a plain read loop over the same file, both on one thread;
 // x_floor is the ratio of the medians, floor_ms the read loop's time. The
 // file goes to /dev/shm, and each reading finds it cached.
 // BM_StreamColdHistoryFileVsReadLoop does the same with the file on the disk
@@ -113,8 +112,8 @@ void DropFromPageCache(const char* path) {
   close(fd);
 }
 
-// The floor: the file read to its end in pieces of the reader's size, on
-// one thread, with nothing done to the bytes. How many were read.
+// The floor: the file read to its end in pieces of the reader's size, with
+// nothing done to the bytes. How many were read.
 std::size_t PlainReadLoop(const char* path) {
   static const std::unique_ptr<char[]> buffer(new char[kPieceSize]);
   const int fd = open(path, O_RDONLY);

@@ -1,105 +1,89 @@
 #pragma once
 // Reading back the date-time texts that start the program's history and
-// event-log lines.
+// event-log lines, whatever regional format wrote them and whatever the
+// regional format is now.
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/local_time.h"
-#include "base/regional_format.h"
-#include "history/clock_words.h"
-#include "history/short_bytes.h"
 
 namespace umbra {
 
-// The date and time a date-time text names, for every form the program has
-// written into history files: "2026/12/11 3:41:30" and "2026/12/10 20:34:05"
-// (the regional format of the C and Chinese locales, old and new), glibc's
-// Chinese "2026年12月11日 03时41分30秒" (GBK), "2026-12-11 03:41:30", and in
-// each form the date alone, which stands for midnight; and the short date
-// and long time of the time locale the program runs in now (under en_US
-// "12/12/2026 08:41:11 PM"), as the program writes them there. In the
-// program's own forms the year has four digits, minutes and seconds two, the
-// others one or two. Nothing for any
-// other text, or for a date or time that does not exist (2月30日,
-// 24:00:00). utcOffsetSeconds stays 0.
-std::optional<LocalDateTime> ParseDateTimeText(std::string_view gbk);
+// Which of the two numbers before a date's year is the day: 05/06/2026 is
+// 5 June read day first, May 6 read month first.
+enum class DayMonthOrder { DayFirst, MonthFirst };
 
-// ParseDateTimeText for the lines of one file, read one after another:
-// lines of one day share their date's text, which is read once, and the
-// regional patterns are asked for once. The same answers, in a fraction of
-// the time on a long file.
+// A date-time text as read, before the lines of its file have told in which
+// order its day and month stand.
+struct DateTimeReading {
+  // The date and time; the day first where the text could be read either way.
+  LocalDateTime at;
+  // Two different numbers of 12 or less before the year (05/06/2026): read
+  // month first, `at`'s day and month change places.
+  bool eitherWay = false;
+  // The order the text itself shows: two numbers before the year, one of
+  // them past 12 (13/06/2026, 06/13/2026), so that only one order names a
+  // date. Nothing where the year comes first or the order is not shown.
+  std::optional<DayMonthOrder> shows;
+
+  // The date and time with the day and the month as `order` reads them.
+  LocalDateTime In(DayMonthOrder order) const;
+};
+
+// Reads every form the program has written a date-time text in, whatever
+// the regional format now (the texts are GBK):
+// - its own: "2026/12/11 3:41:30" and "2026/12/10 20:34:05" (C and Chinese
+//   locales, old and new), glibc's Chinese "2026年12月11日 03时41分30秒" and
+//   "2026-12-11 03:41:30";
+// - the short date and long time of the other regional formats, on Linux
+//   (glibc's %x and %X) and Windows: the year first ("2026/12/11",
+//   "2026-12-11", "2026.12.11", "2026年12月11日") or last, four digits or
+//   two ("12/11/2026", "11.12.2026", "11/12/26", where 69 to 99 are 19xx and
+//   the rest 20xx, as POSIX reads %y); a 24-hour clock or a 12-hour one
+//   with AM/PM, am/pm, a.m./p.m., 上午/下午, 午前/午後 or πμ/μμ before or
+//   after the time ("08:41:11 PM", "下午 08时41分11秒"); ":" or "." between
+//   the hour, minutes and seconds, or the Chinese and Japanese units
+//   (时/時/點/点, 分, 秒), which go with a date in units;
+// - and in each, the date alone, which stands for midnight.
+// The hour has one digit or two, minutes and seconds two. Nothing for any
+// other text, or for a date or time that does not exist (2月30日, 24:00:00).
+std::optional<DateTimeReading> ReadDateTimeText(std::string_view gbk);
+// The same into `reading`, for the lines of a file: false for no date-time.
+bool ReadDateTimeText(std::string_view gbk, DateTimeReading& reading);
+
+// The date-time texts that start the lines of one file, read one after
+// another: the lines of a day share their date's text, which is read once
+// and then only compared. Two days are kept, for a file whose lines take
+// turns in two forms (written by two versions of the program).
 class DateTimeTextReader {
  public:
-  DateTimeTextReader();
-  ~DateTimeTextReader();
-  std::optional<LocalDateTime> Read(std::string_view gbk);
-
-  // The date and time that the bytes [at, end) start with, in one of the
-  // program's own forms with a time: where the time ends, nullptr when
-  // they start otherwise. Read gives the same for the bytes up to there.
-  // For a file's lines, which are mostly of the day before them, read where
-  // they lie, before their end is looked for: a day's date text, once read,
-  // is compared rather than read again.
-  const char* ReadLineStart(const char* at, const char* end, LocalDateTime& dateTime);
-
-  // The program's own forms: "/", "-" and the Chinese units.
-  static constexpr std::size_t kOwnForms = 3;
-
-  // How many bytes ReadLineOfKnownDay reads at most: the longest date with
-  // its blank, and the longest time.
-  static constexpr std::size_t kLongestLineStart = 16 + 12;
-
-  // ReadLineStart's answer for a line of the day this reader last read in
-  // the line's form, with kLongestLineStart bytes at `at`: most of a file's
-  // lines, read in a few steps where they are read (this is inline).
-  // nullptr for any other line; ReadLineStart reads those.
-  const char* ReadLineOfKnownDay(const char* at, LocalDateTime& dateTime) const {
-    // The byte after the year names the form, as in ReadLineStart.
-    switch (at[4]) {
-      case '/': return ReadKnownDayIn<0>(at, dateTime);
-      case '-': return ReadKnownDayIn<1>(at, dateTime);
-      case '\xC4': return ReadKnownDayIn<2>(at, dateTime);  // 年
-      default: return nullptr;
-    }
-  }
+  // The longest date-time text `text` starts with, into `reading`: its
+  // length; 0 for none. A text that is one whole gives what
+  // ReadDateTimeText gives for it.
+  std::size_t ReadAt(std::string_view text, DateTimeReading& reading);
 
  private:
-  // The last date read in each of the program's own forms: its text with
-  // the blank after it, and the date. A text of 8 to 16 bytes, as they all
-  // are, has its first and last eight bytes kept as words too, to compare a
-  // line's start with in two steps.
   struct Day {
-    std::string text;
-    LocalDateTime date;
-    std::size_t wordsSize = 0;  // text.size() with the words kept; 0 without
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
+    std::string text;      // a date read before a time, with its blank
+    DateTimeReading date;  // that date read, at midnight
+    bool inUnits = false;
   };
-  void Remember(std::size_t form, std::string_view text, const LocalDateTime& date);
-  template <std::size_t kForm>
-  const char* ReadKnownDayIn(const char* at, LocalDateTime& dateTime) const {
-    static_assert(kForm < kOwnForms);
-    const Day& day = days_[kForm];
-    // A form with no day kept has a first word of zero, which no line's
-    // first word is: its fifth byte is the form's separator.
-    if (WordAt(at) != day.head || WordAt(at + day.wordsSize - 8) != day.tail) return nullptr;
-    dateTime.year = day.date.year;
-    dateTime.month = day.date.month;
-    dateTime.day = day.date.day;
-    return ReadClockWords<kForm>(at + day.wordsSize, dateTime);
-  }
-  template <std::size_t kForm>
-  const char* ReadInPlace(const char* at, const char* end, LocalDateTime& dateTime);
-  template <std::size_t kForm>
-  const char* ReadNewDayInPlace(const char* at, const char* end, LocalDateTime& dateTime);
-
-  std::array<Day, kOwnForms> days_;
-  std::optional<std::optional<RegionalPatterns>> regional_;
+  std::array<Day, 2> days_;
+  std::size_t latest_ = 0;  // the day read last
 };
+
+// The date and time a text names: ReadDateTimeText's, with the day and the
+// month in `order`. A text that shows the other order names nothing, and so
+// does one that could be read either way where no order is given.
+// utcOffsetSeconds stays 0.
+std::optional<LocalDateTime> ParseDateTimeText(std::string_view gbk,
+                                               std::optional<DayMonthOrder> order = std::nullopt);
+
+// The same for a text already read.
+std::optional<LocalDateTime> InOrder(const DateTimeReading& reading, std::optional<DayMonthOrder> order);
 
 }  // namespace umbra

@@ -9,9 +9,10 @@
 
 namespace umbra {
 
-// The short date of the current LC_TIME locale, a blank and the time with
-// seconds, as GBK bytes; at exactly 00:00:00 the date alone. Under a Chinese
-// locale and under the C locale the form is "2027/1/2 3:41:30".
+// The short date of the current LC_TIME locale (its year always of four
+// digits), a blank and the time with seconds, as GBK bytes; at exactly
+// 00:00:00 the date alone. Under a Chinese locale and under the C locale the
+// form is "2027/1/2 3:41:30".
 std::string DateTimeText(const LocalDateTime& at);
 
 // A history file's line without its line end: the date-time text, "-----"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "base/gbk.h"
 
 namespace umbra {
 
@@ -14,6 +15,7 @@ std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
   std::unordered_map<std::string, Known> seen;
   seen.reserve(known_.size());
   std::vector<std::shared_ptr<const NumberHistory>> histories;
+  summary_ = HistoryReadSummary{};
   std::error_code error;
   for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -23,25 +25,33 @@ std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
     // file, and a read of ten thousand files pays for each call.
     const std::optional<FileStatus> status = StatFile(it->path().string());
     if (!status || !status->regular) continue;
-    if (static_cast<std::uintmax_t>(status->identity.size) > kLargestHistoryFile) continue;
+    if (static_cast<std::uintmax_t>(status->identity.size) > kLargestHistoryFile) {
+      summary_.AddUnreadableFile(name, "larger than " + std::to_string(kLargestHistoryFile >> 20) +
+                                           " MiB, too large for a history file");
+      continue;
+    }
 
     Known entry{status->identity, nullptr};
     const auto before = known_.find(name);
     if (before != known_.end() && before->second.identity == status->identity) {
-      entry.history = before->second.history;
+      entry = before->second;
     } else {
       auto history = std::make_shared<NumberHistory>();
       try {
         history->log = ReadHistoryLog(it->path().string());
-      } catch (const FileError&) {
+      } catch (const FileError& e) {
+        summary_.AddUnreadableFile(name, GbkToUtf8(e.what()));
         continue;
       }
+      entry.skippedLines = history->log.skippedLines.size();
+      entry.dayMonthUndecided = history->log.dayMonthUndecided;
       if (!history->log.events.empty()) {
         history->fileName = name;
         history->number = name.substr(0, name.size() - 4);
         entry.history = std::move(history);
       }
     }
+    summary_.Add(name, entry.skippedLines, entry.dayMonthUndecided);
     if (entry.history) histories.push_back(entry.history);
     seen.emplace(name, std::move(entry));
   }

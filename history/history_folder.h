@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "history/history_read_summary.h"
 #include "history/history_reader.h"
 
 namespace umbra {
@@ -33,16 +34,26 @@ class HistoryFolder {
   // history line, by number: shorter numbers first, then in byte order, as
   // QQ numbers compare. Anything else named so (a folder, a FIFO, a device,
   // a link to one) is never opened; files that cannot be read are left
-  // out. A history that did not change is the same object as last time.
+  // out, and told in Summary(). A history that did not change is the same
+  // object as last time.
   std::vector<std::shared_ptr<const NumberHistory>> Read();
+
+  // What the last Read could not read, by file name: files that could not
+  // be read or were too large, lines that are no history line (a ".txt"
+  // file with none at all among them), files whose day and month order
+  // was guessed.
+  const HistoryReadSummary& Summary() const { return summary_; }
 
  private:
   struct Known {
     FileIdentity identity;
     std::shared_ptr<const NumberHistory> history;  // null: no history line
+    std::size_t skippedLines = 0;
+    bool dayMonthUndecided = false;
   };
 
   std::string folder_;
+  HistoryReadSummary summary_;
   std::unordered_map<std::string, Known> known_;
 };
 

@@ -10,10 +10,10 @@
 #include "base/gbk.h"
 #include "base/local_epoch.h"
 #include "history/civil_days.h"
+#include "base/regional_format.h"
 #include "history/date_time_parse.h"
+#include "history/day_month_order.h"
 #include "history/event_texts.h"
-#include "history/keep_as_branch.h"
-#include "history/short_bytes.h"
 
 namespace umbra {
 
@@ -153,141 +153,102 @@ const std::array<LineEnding, 4>& LineEndings() {
   return endings;
 }
 
-// A line ending ("-----" and an event text, 9 to 14 bytes) as its first
-// and its last eight bytes, to compare where it lies in two steps, with no
-// pointer to follow to its text.
-struct EndingWords {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  std::size_t size = 8;
-  HistoryEventKind kind = HistoryEventKind::CameOnline;
-
-  // Whether the bytes at `at`, `size` of them at least, are this ending.
-  bool IsAt(const char* at) const { return WordAt(at) == head && WordAt(at + size - 8) == tail; }
+// A line read, its day and month not yet put in the file's order.
+struct LineReading {
+  DateTimeReading dateTime;
+  HistoryEventKind kind;
 };
 
-// The line endings, told apart by the first byte of their event text (the
-// one past "-----"): the four start with four different ones.
-class EndingsByFirstByte {
- public:
-  static constexpr std::size_t kFirst = sizeof texts::kLineSeparator - 1;
-
-  EndingsByFirstByte() {
-    for (std::size_t i = 0; i < LineEndings().size(); ++i) {
-      const LineEnding& ending = LineEndings()[i];
-      firsts_[i] = ending.bytes[kFirst];
-      words_[i].head = WordAt(ending.bytes.data());
-      words_[i].tail = WordAt(ending.bytes.data() + ending.bytes.size() - 8);
-      words_[i].size = ending.bytes.size();
-      words_[i].kind = ending.kind;
-    }
-  }
-
-  // The ending whose event text starts with `byte`; nullptr for none. Each
-  // is a branch of its own rather than a place in a table looked up by the
-  // byte: where the next line starts then depends on which ending the
-  // processor guesses, as it nearly always does right, rather than on
-  // loading the byte and then the ending's length, which every line would
-  // wait for. Written out one comparison after another, as a loop takes
-  // twice the steps.
-  template <std::size_t i = 0>
-  const EndingWords* Find(char byte) const {
-    if constexpr (i == std::tuple_size_v<decltype(firsts_)>) {
-      return nullptr;
-    } else {
-      if (byte == firsts_[i]) {
-        KeepAsBranch();
-        return &words_[i];
-      }
-      return Find<i + 1>(byte);
-    }
-  }
-
- private:
-  std::array<char, 4> firsts_{};
-  std::array<EndingWords, 4> words_{};
-};
-
-struct LineReader {
-  DateTimeTextReader dates;
-  LocalDayClock clock;
-  EndingsByFirstByte endings;
-};
-
-std::optional<HistoryEvent> ParseLine(std::string_view line, LineReader& reader) {
-  // The line ends with "-----" and an event text, and what comes before is a
-  // date-time text. Looked at from the end, since the event texts are few and
-  // fixed. No date-time text holds five dashes in a row or ends with one, so
-  // the five found here are the first five of the line, as a writer put them.
+// The history line at the start of `text`: the date-time text, "-----" and
+// one of the four event texts. Its length; 0 for none.
+std::size_t ReadLineAt(std::string_view text, DateTimeTextReader& dates, LineReading& read) {
+  const std::size_t dateTime = dates.ReadAt(text, read.dateTime);
+  if (dateTime == 0) return 0;
+  const std::string_view rest = text.substr(dateTime);
   for (const LineEnding& ending : LineEndings()) {
-    // The last two bytes tell the four endings apart; the rest is compared
-    // only for the one they name.
+    // The four event texts start with four different bytes.
     const std::string& bytes = ending.bytes;
-    if (line.size() < bytes.size() || line[line.size() - 1] != bytes[bytes.size() - 1] ||
-        line[line.size() - 2] != bytes[bytes.size() - 2] || !line.ends_with(bytes)) {
+    constexpr std::size_t kFirst = sizeof texts::kLineSeparator - 1;
+    if (rest.size() < bytes.size() || rest[kFirst] != bytes[kFirst] ||
+        !std::equal(bytes.begin(), bytes.end(), rest.begin())) {
       continue;
     }
-    const std::string_view dateTime = line.substr(0, line.size() - bytes.size());
-    if (dateTime.ends_with('-')) return std::nullopt;
-    const std::optional<LocalDateTime> at = reader.dates.Read(dateTime);
-    if (!at) return std::nullopt;
-    HistoryEvent event;
-    event.at = *at;
-    event.kind = ending.kind;
-    reader.clock.Place(event);
-    return event;
+    read.kind = ending.kind;
+    return dateTime + bytes.size();
   }
-  return std::nullopt;
+  return 0;
 }
 
-// A line read where it lies in the piece, as most of a file's lines are: its
-// date is compared with the day's text rather than read, and its end is the
-// CR or LF right after the event text rather than one looked for first.
-// Gives where the line ends, its CR or LF; nullptr for any other line, or
-// one that the piece cuts, which is then read as a whole, the long way.
-// What it gives is what ParseLine gives for the line.
-const char* ReadLineInPlace(const char* at, const char* end, LineReader& reader, HistoryEvent& event) {
-  const char* const timeEnd = reader.dates.ReadLineStart(at, end, event.at);
-  if (timeEnd == nullptr) return nullptr;
-  // "-----", then an event text, then the line's end, in this piece.
-  if (static_cast<std::size_t>(end - timeEnd) <= EndingsByFirstByte::kFirst) return nullptr;
-  const EndingWords* const ending = reader.endings.Find(timeEnd[EndingsByFirstByte::kFirst]);
-  if (ending == nullptr || static_cast<std::size_t>(end - timeEnd) <= ending->size || !ending->IsAt(timeEnd)) {
-    return nullptr;
-  }
-  const char* const lineEnd = timeEnd + ending->size;
-  if (*lineEnd != '\r' && *lineEnd != '\n') return nullptr;
-  event.kind = ending->kind;
-  reader.clock.Place(event);
-  return lineEnd;
+// Whether `line` is one history line, nothing more.
+bool ReadLine(std::string_view line, DateTimeTextReader& dates, LineReading& read) {
+  return !line.empty() && ReadLineAt(line, dates, read) == line.size();
 }
 
-// The longest history line, with a CR LF after it.
-std::size_t LongestLineWithItsEnd() {
-  std::size_t longestEnding = 0;
-  for (const LineEnding& ending : LineEndings()) longestEnding = std::max(longestEnding, ending.bytes.size());
-  return DateTimeTextReader::kLongestLineStart + longestEnding + 2;
+// The order a file's dates are read in where its lines do not settle it:
+// the current regional format's, as the file was most likely written on
+// this machine; day first, as most regions write, where it has none.
+DayMonthOrder GuessedOrder() {
+  return CurrentShortDateOrder() == ShortDateOrder::MonthBeforeDay ? DayMonthOrder::MonthFirst
+                                                                   : DayMonthOrder::DayFirst;
 }
 
 }  // namespace
 
-std::optional<HistoryEvent> ParseHistoryLine(std::string_view line) {
-  LineReader reader;
-  return ParseLine(line, reader);
+std::optional<HistoryEvent> ParseHistoryLine(std::string_view line, std::optional<DayMonthOrder> order) {
+  DateTimeTextReader dates;
+  LineReading read;
+  if (!ReadLine(line, dates, read)) return std::nullopt;
+  const std::optional<LocalDateTime> at = InOrder(read.dateTime, order);
+  if (!at) return std::nullopt;
+  HistoryEvent event;
+  event.at = *at;
+  event.kind = read.kind;
+  LocalDayClock().Place(event);
+  return event;
 }
 
 struct HistoryLineStream::State {
-  LineReader reader;
-  // The changes read and not yet handed on: few enough that they stay in
-  // the processor's nearest cache while the next are read.
+  std::function<void(std::span<const HistoryEvent>)> onEvents;
+  std::function<void(std::size_t)> onSkipped;
+
+  // Cutting the pieces into lines.
+  std::string partial;   // the start of a line that a piece cut
+  bool overlong = false;  // the line being read is past kMaxLineBytes
+  bool afterCr = false;   // the last piece ended with CR: an LF first in the next ends no line
+  std::size_t lineNumber = 0;
+
+  // The file's day and month order, and the lines that wait for it: the
+  // first line that needs it, and every line after it, in their order.
+  DayMonthOrderFinder finder;
+  std::optional<DayMonthOrder> order;
+  bool undecided = false;
+  struct WaitingLine {
+    std::size_t number;
+    std::optional<LineReading> read;  // nothing: no history line
+  };
+  std::vector<WaitingLine> waiting;
+
+  DateTimeTextReader dates;
+  LocalDayClock clock;
+  // The changes read and not yet handed on.
   static constexpr std::size_t kBatch = 128;
-  std::array<HistoryEvent, kBatch> batch;
-  std::size_t batched = 0;
+  std::vector<HistoryEvent> batch;
+
+  // A whole line, and one read where it lies (nullptr: no history line).
+  void Line(std::string_view text);
+  void Counted(const LineReading* line);
+  void HandOn(std::size_t number, const LineReading* read);
+  void HandOnWaiting();
+  void HandOnEvents();
 };
 
 HistoryLineStream::HistoryLineStream(std::function<void(std::span<const HistoryEvent> events)> onEvents,
                                      std::function<void(std::size_t lineNumber)> onSkipped)
-    : onEvents_(std::move(onEvents)), onSkipped_(std::move(onSkipped)), state_(std::make_unique<State>()) {}
+    : state_(std::make_unique<State>()) {
+  state_->onEvents = std::move(onEvents);
+  state_->onSkipped = std::move(onSkipped);
+  state_->batch.reserve(State::kBatch);
+}
 
 HistoryLineStream::HistoryLineStream(std::function<void(const HistoryEvent&)> onEvent,
                                      std::function<void(std::size_t lineNumber)> onSkipped)
@@ -299,125 +260,90 @@ HistoryLineStream::HistoryLineStream(std::function<void(const HistoryEvent&)> on
 
 HistoryLineStream::~HistoryLineStream() = default;
 
-// Where the next change read is written: the batch's next place, once the
-// batch, if full, has been handed on. It counts as read when `batched` is
-// raised past it.
-HistoryEvent& HistoryLineStream::NextEvent() {
-  if (state_->batched == State::kBatch) HandOnEvents();
-  return state_->batch[state_->batched];
+std::optional<DayMonthOrder> HistoryLineStream::Order() const { return state_->order; }
+
+bool HistoryLineStream::DayMonthUndecided() const { return state_->undecided; }
+
+void HistoryLineStream::State::HandOnEvents() {
+  if (batch.empty()) return;
+  onEvents(std::span<const HistoryEvent>(batch.data(), batch.size()));
+  batch.clear();
 }
 
-void HistoryLineStream::HandOnEvents() {
-  const std::size_t count = std::exchange(state_->batched, 0);
-  if (count > 0) onEvents_(std::span<const HistoryEvent>(state_->batch.data(), count));
-}
-
-// The current line is no history line: the changes before it go first.
-void HistoryLineStream::Skip() {
-  HandOnEvents();
-  onSkipped_(lineNumber_);
-}
-
-void HistoryLineStream::Line(std::string_view line) {
-  ++lineNumber_;
-  if (overlong_) {
-    overlong_ = false;
-    Skip();
+// A line in its turn (no history line: nullptr), the file's order known
+// where it needs one.
+void HistoryLineStream::State::HandOn(std::size_t number, const LineReading* read) {
+  const DateTimeReading* const dateTime = read ? &read->dateTime : nullptr;
+  // Lines that show the other order than the file's are skipped.
+  if (!dateTime || (dateTime->shows && order && *dateTime->shows != *order)) {
+    // The changes before it go first.
+    HandOnEvents();
+    onSkipped(number);
     return;
   }
-  if (std::optional<HistoryEvent> event = ParseLine(line, state_->reader)) {
-    NextEvent() = *event;
-    ++state_->batched;
-  } else {
-    Skip();
-  }
+  HistoryEvent& event = batch.emplace_back();
+  // A line that could be read either way waited for the order.
+  event.at = order ? dateTime->In(*order) : dateTime->at;
+  event.kind = read->kind;
+  clock.Place(event);
+  if (batch.size() == kBatch) HandOnEvents();
 }
 
-// Most of a file's lines, one after another in one loop: lines of the day
-// that the last line of their form named, with the room of a whole line
-// after them in the piece, so that no step tests the piece's length, each
-// change written into the batch where it is read. Gives where it stopped:
-// the end of the lines it read, at a line that is read as ReadLineInPlace
-// reads it, or the long way.
-std::size_t HistoryLineStream::ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size) {
-  static const std::size_t room = LongestLineWithItsEnd();
-  if (size - start < room) return start;
-  State& state = *state_;
-  LineReader& reader = state.reader;
-  const char* at = bytes + start;
-  const char* const last = bytes + size - room;  // the last line start with room after it
-  // Counted here and kept in the stream when the loop ends or hands on the
-  // batch, rather than in memory on every line.
-  std::size_t batched = state.batched;
-  std::size_t lines = 0;
-  while (at <= last) {
-    if (batched == State::kBatch) {
-      lineNumber_ += std::exchange(lines, 0);
-      state.batched = batched;
-      HandOnEvents();
-      batched = 0;
-    }
-    HistoryEvent& event = state.batch[batched];
-    // A long file's pieces are read on another thread, into that
-    // processor's cache: asked for some thirty lines ahead, the bytes are
-    // here by the time they are read, where otherwise every line would
-    // wait for its first bytes to come across.
-    __builtin_prefetch(at + 1024);
-    const char* const timeEnd = reader.dates.ReadLineOfKnownDay(at, event.at);
-    if (timeEnd == nullptr) break;
-    const EndingWords* const ending = reader.endings.Find(timeEnd[EndingsByFirstByte::kFirst]);
-    if (ending == nullptr || !ending->IsAt(timeEnd)) break;
-    const char* const lineEnd = timeEnd + ending->size;
-    const char* next;
-    if (lineEnd[0] == '\r' && lineEnd[1] == '\n') {
-      KeepAsBranch();
-      next = lineEnd + 2;
-    } else if (lineEnd[0] == '\n' || lineEnd[0] == '\r') {
-      next = lineEnd + 1;
-    } else {
-      break;
-    }
-    event.kind = ending->kind;
-    reader.clock.Place(event);
-    ++lines;
-    ++batched;
-    at = next;
+void HistoryLineStream::State::HandOnWaiting() {
+  for (const WaitingLine& line : waiting) HandOn(line.number, line.read ? &*line.read : nullptr);
+  std::vector<WaitingLine>().swap(waiting);
+}
+
+void HistoryLineStream::State::Line(std::string_view text) {
+  LineReading read;
+  const bool historyLine = !overlong && ReadLine(text, dates, read);
+  overlong = false;
+  Counted(historyLine ? &read : nullptr);
+}
+
+void HistoryLineStream::State::Counted(const LineReading* line) {
+  ++lineNumber;
+  if (line && !order) {
+    finder.Take(line->dateTime);
+    order = finder.Order();
   }
-  lineNumber_ += lines;
-  state.batched = batched;
-  return static_cast<std::size_t>(at - bytes);
+  const bool needsOrder = line && line->dateTime.eitherWay && !order;
+  if (waiting.empty() && !needsOrder) {
+    HandOn(lineNumber, line);
+    return;
+  }
+  waiting.push_back(WaitingLine{lineNumber, line ? std::optional<LineReading>(*line) : std::nullopt});
+  if (!order && waiting.size() >= kMostWaitingLines) {
+    order = GuessedOrder();
+    undecided = true;
+  }
+  if (order) HandOnWaiting();
 }
 
 void HistoryLineStream::Take(std::string_view piece) {
-  TakeLines(piece);
-  HandOnEvents();
-}
-
-void HistoryLineStream::TakeLines(std::string_view piece) {
+  State& state = *state_;
   const char* const bytes = piece.data();
   const std::size_t size = piece.size();
-  if (size == 0) return;
   std::size_t start = 0;
   // The LF of a CR LF that the pieces cut apart.
-  if (afterCr_ && bytes[0] == '\n') start = 1;
-  afterCr_ = false;
+  if (size > 0 && state.afterCr && bytes[0] == '\n') start = 1;
+  if (size > 0) state.afterCr = false;
   // Past the line end at `end`: a CR's LF belongs to it, in this piece or
   // at the start of the next.
-  const auto nextLineAfter = [this, bytes, size](std::size_t end) {
+  const auto pastLineEnd = [&state, bytes, size](std::size_t end) {
     std::size_t next = end + 1;
     if (bytes[end] == '\r') {
-      if (next < size) {
-        if (bytes[next] == '\n') ++next;
-      } else {
-        afterCr_ = true;
+      if (next == size) {
+        state.afterCr = true;
+      } else if (bytes[next] == '\n') {
+        ++next;
       }
     }
     return next;
   };
   // The next CR and the next LF, each found by memchr and kept until the
   // cut passes it, so every byte is looked at once for each, however the
-  // line ends fall (a text of CRs alone included). Looked for only once a
-  // line is read the long way.
+  // line ends fall (a text of CRs alone included).
   const auto find = [bytes, size](char c, std::size_t from) {
     const void* found = std::memchr(bytes + from, c, size - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
@@ -426,78 +352,92 @@ void HistoryLineStream::TakeLines(std::string_view piece) {
   std::size_t nextCr = 0;
   std::size_t nextLf = 0;
   while (start < size) {
-    if (partial_.empty() && !overlong_) {
-      start = ReadLinesWithRoom(bytes, start, size);
-      if (start == size) break;
-      if (const char* lineEnd = ReadLineInPlace(bytes + start, bytes + size, state_->reader, NextEvent())) {
-        ++lineNumber_;
-        ++state_->batched;
-        start = nextLineAfter(static_cast<std::size_t>(lineEnd - bytes));
+    // A history line is read where it lies, and ends right after its event
+    // text: no byte of it is a CR or an LF, so no line end need be looked
+    // for. Any other line, or one the piece cuts, is looked at whole once
+    // its end is found.
+    if (state.partial.empty() && !state.overlong) {
+      LineReading read;
+      const std::string_view rest(bytes + start, size - start);
+      const std::size_t length = ReadLineAt(rest, state.dates, read);
+      if (length > 0 && length < rest.size() && (rest[length] == '\r' || rest[length] == '\n')) {
+        state.Counted(&read);
+        start = pastLineEnd(start + length);
         continue;
       }
     }
     if (!lookedForEnds || nextCr < start) nextCr = find('\r', start);
     if (!lookedForEnds || nextLf < start) nextLf = find('\n', start);
     lookedForEnds = true;
-    const std::size_t end = nextCr < nextLf ? nextCr : nextLf;
+    const std::size_t end = std::min(nextCr, nextLf);
     if (end == size) {
       // The line goes on in the next piece; what is kept of it is bounded.
       const std::string_view rest(bytes + start, size - start);
-      if (!overlong_ && partial_.size() + rest.size() > kMaxLineBytes) {
-        overlong_ = true;
-        std::string().swap(partial_);
+      if (!state.overlong && state.partial.size() + rest.size() > kMaxLineBytes) {
+        state.overlong = true;
+        std::string().swap(state.partial);
       }
-      if (!overlong_) partial_.append(rest);
-      return;
+      if (!state.overlong) state.partial.append(rest);
+      break;
     }
     const std::string_view tail(bytes + start, end - start);
-    if (partial_.empty()) {
-      if (!overlong_ && tail.size() > kMaxLineBytes) overlong_ = true;
-      Line(tail);
+    if (state.partial.empty()) {
+      if (tail.size() > kMaxLineBytes) state.overlong = true;
+      state.Line(tail);
     } else {
-      if (!overlong_ && partial_.size() + tail.size() > kMaxLineBytes) overlong_ = true;
-      if (!overlong_) partial_.append(tail);
-      Line(partial_);
-      partial_.clear();
+      if (!state.overlong && state.partial.size() + tail.size() > kMaxLineBytes) state.overlong = true;
+      if (!state.overlong) state.partial.append(tail);
+      state.Line(state.partial);
+      state.partial.clear();
     }
-    start = nextLineAfter(end);
+    start = pastLineEnd(end);
   }
+  state.HandOnEvents();
 }
 
 void HistoryLineStream::Finish() {
-  if (!partial_.empty() || overlong_) {
-    Line(partial_);
-    partial_.clear();
+  State& state = *state_;
+  if (!state.partial.empty() || state.overlong) {
+    state.Line(state.partial);
+    state.partial.clear();
   }
-  afterCr_ = false;
-  HandOnEvents();
+  state.afterCr = false;
+  if (!state.waiting.empty()) {
+    state.order = GuessedOrder();
+    state.undecided = true;
+    state.HandOnWaiting();
+  }
+  state.HandOnEvents();
 }
 
-HistoryLog ReadHistoryText(std::string_view bytes) {
+namespace {
+
+HistoryLog ReadWith(const std::function<void(HistoryLineStream&)>& feed) {
   HistoryLog log;
   HistoryLineStream stream(
       [&log](std::span<const HistoryEvent> events) {
         log.events.insert(log.events.end(), events.begin(), events.end());
       },
       [&log](std::size_t line) { log.skippedLines.push_back(line); });
-  stream.Take(bytes);
+  feed(stream);
   stream.Finish();
+  log.dayMonthUndecided = stream.DayMonthUndecided();
   return log;
+}
+
+}  // namespace
+
+HistoryLog ReadHistoryText(std::string_view bytes) {
+  return ReadWith([bytes](HistoryLineStream& stream) { stream.Take(bytes); });
 }
 
 HistoryLog ReadHistoryLog(const std::string& path) {
-  HistoryLog log;
-  HistoryLineStream stream(
-      [&log](std::span<const HistoryEvent> events) {
-        log.events.insert(log.events.end(), events.begin(), events.end());
-      },
-      [&log](std::size_t line) { log.skippedLines.push_back(line); });
-  ReadFileInPieces(path, [&stream](std::string_view piece) {
-    stream.Take(piece);
-    return true;
+  return ReadWith([&path](HistoryLineStream& stream) {
+    ReadFileInPieces(path, [&stream](std::string_view piece) {
+      stream.Take(piece);
+      return true;
+    });
   });
-  stream.Finish();
-  return log;
 }
 
 }  // namespace umbra

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/local_time.h"
+#include "history/date_time_parse.h"
 
 namespace umbra {
 
@@ -46,29 +47,51 @@ struct HistoryLog {
   std::vector<HistoryEvent> events;  // in the order of the file, oldest first
   // Lines that are no history line (an empty one included), numbered from 1.
   std::vector<std::size_t> skippedLines;
+  // The file's dates of two numbers before the year (05/06/2026) could be
+  // read day first or month first: no number past 12 shows which, and the
+  // lines are in time order either way. They are read in the order of the
+  // current regional format's short date (day first where it has none).
+  bool dayMonthUndecided = false;
 };
 
 // One history line: the date-time text, "-----" and one of the four event
-// texts, nothing more. Nothing for any other line.
-std::optional<HistoryEvent> ParseHistoryLine(std::string_view line);
+// texts, nothing more. Nothing for any other line, nor for one whose day
+// and month could be either way round (05/06/2026) where no order is given,
+// nor for one that shows the other order (13/06/2026 month first). What a
+// file's line gives is what this gives for it with the file's order.
+std::optional<HistoryEvent> ParseHistoryLine(std::string_view line,
+                                             std::optional<DayMonthOrder> order = std::nullopt);
 
 // Reads history lines from bytes handed over piece by piece, as a file or a
 // pipe gives them, and hands each change on as soon as its line is read:
-// whatever the length of the input, it holds no more than one line. Lines
-// are cut at CR LF, a lone CR and a lone LF, wherever the pieces are cut; a
-// last line without a line end counts, an empty input has none.
+// whatever the length of the input, it holds no more than one line, and
+// the lines whose day and month order is not yet known. Lines are cut at
+// CR LF, a lone CR and a lone LF, wherever the pieces are cut; a last line
+// without a line end counts, an empty input has none.
+//
+// A file's dates that could be read day first or month first (05/06/2026)
+// are read in the order the file's own lines settle (DayMonthOrderFinder):
+// such a line, and every line after it, waits until they do, or until the
+// input ends or too many lines wait, when the order of the current regional
+// format's short date is taken and the file counts as undecided. A line
+// that shows the other order than the file's (13/06/2026 in a file of
+// months first) is skipped.
 class HistoryLineStream {
  public:
   // No history line comes near this; a "line" longer than it (/dev/zero,
   // a file of random bytes) is skipped and counted like any line that is
   // no history line, and its bytes are not kept.
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+  // Lines that wait for their file's day and month order at most: some
+  // three megabytes of them, months of a busy number's changes.
+  static constexpr std::size_t kMostWaitingLines = std::size_t{1} << 16;
 
   // The changes are handed on in batches, in the order of their lines, and
   // skipped lines among them where they lie: a batch ends before a skipped
   // line is reported, and whenever Take or Finish returns, so that every
-  // line a piece completed has been handed on by then. A reader of millions
-  // of lines spends less on a call per batch than on a call per line.
+  // line a piece completed has been handed on by then, but for lines that
+  // wait for their file's order. A reader of millions of lines spends less
+  // on a call per batch than on a call per line.
   explicit HistoryLineStream(std::function<void(std::span<const HistoryEvent> events)> onEvents,
                              std::function<void(std::size_t lineNumber)> onSkipped);
   // The same, one change at a time.
@@ -79,23 +102,18 @@ class HistoryLineStream {
   HistoryLineStream& operator=(const HistoryLineStream&) = delete;
 
   void Take(std::string_view piece);
-  // The input has ended: its last line, if it had no line end, is read.
+  // The input has ended: its last line, if it had no line end, is read, and
+  // lines still waiting for the order are read in the guessed one.
   void Finish();
+
+  // The order the file's dates were read in: settled by its lines, guessed,
+  // or nothing where no line needed one.
+  std::optional<DayMonthOrder> Order() const;
+  // Whether the order had to be guessed (HistoryLog::dayMonthUndecided).
+  bool DayMonthUndecided() const;
 
  private:
   struct State;
-  void TakeLines(std::string_view piece);
-  void Line(std::string_view line);
-  std::size_t ReadLinesWithRoom(const char* bytes, std::size_t start, std::size_t size);
-  HistoryEvent& NextEvent();
-  void HandOnEvents();
-  void Skip();
-  std::function<void(std::span<const HistoryEvent>)> onEvents_;
-  std::function<void(std::size_t)> onSkipped_;
-  std::string partial_;       // the start of a line that a piece cut
-  bool overlong_ = false;     // the line being read is past kMaxLineBytes
-  bool afterCr_ = false;      // the last piece ended with CR: an LF first in the next ends no line
-  std::size_t lineNumber_ = 0;
   std::unique_ptr<State> state_;
 };
 

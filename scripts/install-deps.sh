@@ -44,7 +44,7 @@ fi
 # and time formats the program keeps and must read back (a 12-hour clock,
 # day before month, dots, a two-digit year, Japanese units). Each test skips
 # without its locale, so a failure here does not stop the build.
-for locale_name in zh_CN zh_TW en_US en_GB de_DE ja_JP; do
+for locale_name in zh_CN zh_TW en_US en_GB de_DE ja_JP ru_RU; do
   if ! locale -a 2>/dev/null | grep -qi "^$locale_name\.utf-\?8\$"; then
     "${as_root[@]}" localedef -i "$locale_name" -f UTF-8 "$locale_name.UTF-8" ||
       echo "install-deps: could not generate $locale_name.UTF-8; its tests will be skipped" >&2

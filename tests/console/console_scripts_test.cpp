@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -242,6 +243,46 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"a\nb\",,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
                         "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A session's length is hours, minutes of the hour and seconds of the
+// minute, however long it lasted.
+TEST_F(ScriptsTest, HistoryToolWritesASessionsLengthInHoursMinutesAndSeconds) {
+  const test::ScopedTimeZone zone{test::kChinaTime};
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 3:00:00-----在线!\r\n2026/12/11 4:30:05-----隐身中!\r\n"
+                                              "2026/12/11 5:00:00-----上线了!!!\r\n2026/12/12 6:00:59-----离线\r\n"));
+  const Finished run = RunProgram({UMBRASCOPE_HISTORY, "10001.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "10001\t\t2026-12-11 03:00:00\t2026-12-11 04:30:05\t1:30:05\n"
+            "10001\t\t2026-12-11 05:00:00\t2026-12-12 06:00:59\t25:00:59\n");
+}
+
+// Nothing is left out without a word: lines that are no history line, a
+// file whose day and month order had to be guessed, and a file that could
+// not be read are each named on standard error, and the last line says
+// what was not read, in text and in CSV alike.
+TEST_F(ScriptsTest, HistoryToolNamesWhatItCouldNotRead) {
+  const test::ScopedTimeZone zone{test::kChinaTime};
+  test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 3:00:00-----在线!\r\nnot a line\r\n"
+                                              "2026/12/11 4:00:00-----隐身中!\r\n\r\n"));
+  test::WriteFileBytes("10002.txt", Utf8ToGbk("05/06/2026 10:00:00-----在线!\r\n"));
+  for (const bool csv : {false, true}) {
+    std::vector<std::string> args{UMBRASCOPE_HISTORY, "--events"};
+    if (csv) args.push_back("--csv");
+    args.insert(args.end(), {"10001.txt", "10002.txt", "10003.txt"});
+    const Finished run = RunProgram(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("10001.txt: 2 line(s) skipped, not history lines (2, 4)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("10002.txt: its dates could name the day or the month first"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("10003.txt: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("umbrascope-history: not read: 2 line(s) in 1 file(s) (10001.txt); "
+                                  "1 file(s) not read at all (10003.txt)\n"))
+        << run.err;
+    // Both lines of 10001.txt that are history lines, and 10002.txt's.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), csv ? 4 : 3) << run.out;
+  }
+}
 
 // A history file copied from Windows may have its name in GBK; the CSV
 // stays valid UTF-8, the name's bytes each replaced as ill-formed pieces.

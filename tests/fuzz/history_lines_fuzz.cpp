@@ -1,9 +1,10 @@
 // The input is a history file's bytes. Read as a stream in pieces cut where
 // a generator seeded by the input says, it gives the changes and the skipped
-// line numbers that its lines give one by one, each read alone, when the
-// text is cut into lines by a plain walk (CR LF, a lone CR, a lone LF). The
-// stream reads most lines where they lie in a piece, comparing the date with
-// the lines before; reading each line alone does neither.
+// line numbers that its lines give one by one, each read alone with the
+// day and month order the stream settled for the file, when the text is cut
+// into lines by a plain walk (CR LF, a lone CR, a lone LF). The stream keeps
+// the date of the lines before and holds lines back until the file's order
+// is known; reading each line alone does neither.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,21 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace umbra::fuzz;
   const std::string_view text = AsText(data, size);
 
-  std::vector<umbra::HistoryEvent> expected;
-  std::vector<std::size_t> expectedSkipped;
-  const std::vector<std::string_view> lines = LinesByWalking(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::optional<umbra::HistoryEvent> event =
-        lines[i].size() > umbra::HistoryLineStream::kMaxLineBytes ? std::nullopt : umbra::ParseHistoryLine(lines[i]);
-    if (event) {
-      expected.push_back(*event);
-    } else {
-      expectedSkipped.push_back(i + 1);
-    }
-  }
-
   std::vector<umbra::HistoryEvent> read;
   std::vector<std::size_t> skipped;
+  std::optional<umbra::DayMonthOrder> order;
   {
     umbra::HistoryLineStream stream([&read](const umbra::HistoryEvent& event) { read.push_back(event); },
                                     [&skipped](std::size_t line) { skipped.push_back(line); });
@@ -80,6 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       at += length;
     }
     stream.Finish();
+    order = stream.Order();
+  }
+
+  std::vector<umbra::HistoryEvent> expected;
+  std::vector<std::size_t> expectedSkipped;
+  const std::vector<std::string_view> lines = LinesByWalking(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<umbra::HistoryEvent> event =
+        lines[i].size() > umbra::HistoryLineStream::kMaxLineBytes ? std::nullopt
+                                                                   : umbra::ParseHistoryLine(lines[i], order);
+    if (event) {
+      expected.push_back(*event);
+    } else {
+      expectedSkipped.push_back(i + 1);
+    }
   }
 
   FUZZ_CHECK(skipped == expectedSkipped);

@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "base/gbk.h"
+#include "tests/support/scoped_time_locale.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
 #include "history/history_sessions.h"
@@ -66,7 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MidnightSlashForm", "2026/12/11-----上线了!!!", LocalDateTime{2026, 12, 11, 0, 0, 0}, Kind::CameOnlineAgain},
         LineCase{"MidnightOldSlashForm", "2027/01/02-----离线", LocalDateTime{2027, 1, 2, 0, 0, 0}, Kind::WentOffline},
         LineCase{"MidnightChineseForm", "2026年12月11日-----在线!", LocalDateTime{2026, 12, 11, 0, 0, 0}, Kind::CameOnline},
-        LineCase{"LeapDay", "2028/2/29 12:00:00-----离线", LocalDateTime{2028, 2, 29, 12, 0, 0}, Kind::WentOffline}),
+        LineCase{"LeapDay", "2028/2/29 12:00:00-----离线", LocalDateTime{2028, 2, 29, 12, 0, 0}, Kind::WentOffline},
+        // Other regions' forms, where the line alone shows the order of its
+        // day and month.
+        LineCase{"TwoDigitYearDayFirst", "26/12/11 03:41:30-----离线", LocalDateTime{2011, 12, 26, 3, 41, 30}, Kind::WentOffline},
+        LineCase{"TwoDigitYear68Is2068", "31/12/68 23:59:59-----离线", LocalDateTime{2068, 12, 31, 23, 59, 59}, Kind::WentOffline},
+        LineCase{"MonthFirstTwelveHourClock", "12/13/2026 07:22:08 PM-----在线!", LocalDateTime{2026, 12, 13, 19, 22, 8}, Kind::CameOnline},
+        LineCase{"YearFirstTwelveHourClock", "2026/12/11 3:41:30 PM-----离线", LocalDateTime{2026, 12, 11, 15, 41, 30}, Kind::WentOffline},
+        LineCase{"TwelveAmIsMidnight", "12/13/2026 12:00:01 am-----离线", LocalDateTime{2026, 12, 13, 0, 0, 1}, Kind::WentOffline},
+        LineCase{"ChineseAfternoonBeforeTheTime", "2026年12月13日 下午 07时22分08秒-----离线", LocalDateTime{2026, 12, 13, 19, 22, 8}, Kind::WentOffline},
+        LineCase{"JapaneseUnitsAndEventText", "2026年12月13日 19時36分47秒-----离线", LocalDateTime{2026, 12, 13, 19, 36, 47}, Kind::WentOffline},
+        LineCase{"DotsDayFirst", "13.12.2026 19:36:47-----离线", LocalDateTime{2026, 12, 13, 19, 36, 47}, Kind::WentOffline}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,11 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NoSuchDay", "2026/2/29 10:00:00-----离线", std::nullopt},
         LineCase{"NoSuchHour", "2026/12/11 24:00:00-----离线", std::nullopt},
         LineCase{"NoSeconds", "2026/12/11 3:41-----离线", std::nullopt},
-        LineCase{"MonthFirst", "12/11/2026 03:41:30-----离线", std::nullopt},
-        LineCase{"TwoDigitYear", "26/12/11 03:41:30-----离线", std::nullopt},
+        // Alone, a line cannot tell 11 December from 12 November.
+        LineCase{"DayAndMonthEitherWay", "12/11/2026 03:41:30-----离线", std::nullopt},
+        LineCase{"ThreeDigitYear", "26/12/111 03:41:30-----离线", std::nullopt},
+        LineCase{"NoDayAndMonthEitherWay", "13/13/2026 03:41:30-----离线", std::nullopt},
         LineCase{"MixedForms", "2026年12月11日 03:41:30-----离线", std::nullopt},
         LineCase{"TwoBlanks", "2026/12/11  3:41:30-----离线", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two-digit years as POSIX reads them: 69 to 99 are 19xx, the rest 20xx (a
+// date's text alone: a moment before 1970 is beyond Windows' calendar).
+TEST(HistoryLine, TwoDigitYearsTurnTheCenturyAt69) {
+  const std::vector<std::pair<std::string, int>> years = {
+      {"31/12/68", 2068}, {"31/12/69", 1969}, {"31/12/99", 1999}, {"31/12/00", 2000}};
+  for (const auto& [text, year] : years) {
+    const std::optional<LocalDateTime> at = ParseDateTimeText(text);
+    ASSERT_TRUE(at.has_value()) << text;
+    EXPECT_EQ(at->year, year) << text;
+  }
+}
 
 TEST(HistoryLine, TextSavedAsUtf8IsNotAHistoryLine) {
   // An editor that saved the file as UTF-8 changed the event texts' bytes.
@@ -102,7 +127,7 @@ TEST(HistoryLine, ALineReadInAFileGivesWhatItGivesAlone) {
       "2026/12/11 24:00:00-----离线",      // the same day, no such hour
       "2026/12/11 3:41-----离线",          // the same day, no seconds
       "2026/12/11-----上线了!!!",          // the same day, the date alone
-      "2026/12/11 3:41:30 PM-----离线",   // the same day, something after the time
+      "2026/12/11 3:41:30 Uhr-----离线",  // the same day, something after the time
       "2026/12/1 23:59:59-----离线",       // a shorter date the earlier one starts with
       "2026/12/11 23:59:59-----隐身中!",
       "2026年12月11日 03时41分30秒-----上线了!!!",
@@ -219,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         AfterItsDayCase{"SameDayTimeOfTheOtherForm", "2026年12月11日 03:41:30-----离线", false},
         // 是 and 时 share their first byte in GBK.
         AfterItsDayCase{"SameDayUnitOfTheSameFirstByte", "2026年12月11日 03是41分30秒-----离线", false},
-        AfterItsDayCase{"SameDaySomethingAfterTheTime", "2026/12/11 3:41:30 PM-----离线", false},
+        AfterItsDayCase{"SameDayTwelveHourClock", "2026/12/11 3:41:30 PM-----离线", true},
+        AfterItsDayCase{"SameDaySomethingAfterTheTime", "2026/12/11 3:41:30 Uhr-----离线", false},
         AfterItsDayCase{"SameDayTwoBlanks", "2026/12/11  3:41:30-----离线", false},
         AfterItsDayCase{"SameDayFourDashes", "2026/12/11 3:41:30----离线", false},
         AfterItsDayCase{"SameDaySixDashes", "2026/12/11 3:41:30------离线", false},
@@ -428,6 +454,29 @@ TEST(HistoryFileRead, LinesAroundBothChangesOfOffsetNameTheirMoments) {
   }
 }
 
+// The reader turns a line's date into a moment once per day of lines: lines
+// of different days, however their dates' numbers line up, each name their
+// own day, whatever came before them.
+TEST(HistoryFileRead, LinesOfDifferentDaysNameTheirOwnDays) {
+  test::ScopedTimeZone zone(test::kChinaTime);
+  const std::vector<std::string> dates = {
+      "2026/3/1", "2026/3/17",   // sixteen days apart, in a month of an odd number
+      "2026/1/15", "2026/1/31",  // and in another
+      "2026/2/1", "2026/3/1",    // the same day of the next month
+      "2027/3/1", "2026/3/1",    // of another year, and back
+      "2026/12/31", "2027/1/1",
+  };
+  std::string file;
+  for (const std::string& date : dates) file += date + " 10:00:00-----\xC0\xEB\xCF\xDF\r\n";
+  const HistoryLog log = ReadHistoryText(file);
+  ASSERT_EQ(log.events.size(), dates.size());
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    EXPECT_EQ(log.events[i].epochSeconds, ParseHistoryLine(dates[i] + " 10:00:00-----\xC0\xEB\xCF\xDF")->epochSeconds)
+        << dates[i] << " after " << (i > 0 ? dates[i - 1] : "nothing");
+  }
+  EXPECT_EQ(log.events[1].epochSeconds - log.events[0].epochSeconds, 16 * 24 * 3600);
+}
+
 TEST(HistoryFileRead, ReadsAFileWithoutChangingIt) {
   test::TempWorkingDir dir;
   const std::string bytes = Utf8ToGbk("2026/12/11 3:41:30-----在线!\nnot a line\r");
@@ -559,6 +608,99 @@ TEST(HistoryLineStream, HandsOnChangesAndSkippedLinesInTheOrderOfTheLines) {
     stream.Finish();
     EXPECT_EQ(told, expected) << cuts.size() << " cuts";
   }
+}
+
+// Dates whose day and month could be either way round are read in the order
+// the file's own lines show: a number past 12 settles it, or the first line
+// that is in time order in one reading and not in the other. A file that
+// shows neither is read in the reader's order (day first under the C
+// locale) and said to be undecided.
+struct OrderCase {
+  const char* name;
+  std::vector<std::string> dateTimes;
+  std::optional<DayMonthOrder> order;  // nothing: no line needed one
+  bool undecided = false;
+  std::vector<std::string> read;  // "month-day" of each line read
+  std::vector<std::size_t> skippedLines{};
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class DayMonthOrderTest : public ::testing::TestWithParam<OrderCase> {
+ protected:
+  test::ScopedTimeZone zone_{test::kChinaTime};
+  test::ScopedTimeLocale locale_{"C"};
+};
+
+TEST_P(DayMonthOrderTest, TheFilesLinesSettleTheOrder) {
+  const OrderCase& c = GetParam();
+  std::string file;
+  for (const std::string& dateTime : c.dateTimes) file += dateTime + "-----\xC0\xEB\xCF\xDF\r\n";
+  std::vector<std::string> read;
+  std::vector<std::size_t> skipped;
+  HistoryLineStream stream(
+      [&read](const HistoryEvent& event) {
+        read.push_back(std::to_string(event.at.month) + "-" + std::to_string(event.at.day));
+      },
+      [&skipped](std::size_t line) { skipped.push_back(line); });
+  stream.Take(file);
+  stream.Finish();
+  EXPECT_EQ(stream.Order(), c.order);
+  EXPECT_EQ(stream.DayMonthUndecided(), c.undecided);
+  EXPECT_EQ(read, c.read);
+  EXPECT_EQ(skipped, c.skippedLines);
+  EXPECT_EQ(ReadHistoryText(file).dayMonthUndecided, c.undecided);
+}
+
+using Order = DayMonthOrder;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DayMonthOrderTest,
+    ::testing::Values(
+        OrderCase{"YearFirstNeedsNoOrder", {"2026/6/5 10:00:00", "2026/6/6"}, std::nullopt, false, {"6-5", "6-6"}},
+        OrderCase{"SameEitherWayNeedsNoOrder", {"05/05/2026 10:00:00", "06/06/2026"}, std::nullopt, false,
+                  {"5-5", "6-6"}},
+        OrderCase{"DayPast12First", {"05/06/2026 10:00:00", "13/06/2026 10:00:00"}, Order::DayFirst, false,
+                  {"6-5", "6-13"}},
+        OrderCase{"DayPast12Second", {"05/06/2026 10:00:00", "06/13/2026 10:00:00"}, Order::MonthFirst, false,
+                  {"5-6", "6-13"}},
+        // 1, 2 June and 1 July; read month first, 6 January, 6 February and
+        // 7 January go back.
+        OrderCase{"TimeOrderShowsDayFirst", {"01/06/2026", "02/06/2026", "01/07/2026"}, Order::DayFirst, false,
+                  {"6-1", "6-2", "7-1"}},
+        OrderCase{"TimeOrderShowsMonthFirst", {"06/01/2026", "06/02/2026", "07/01/2026"}, Order::MonthFirst,
+                  false, {"6-1", "6-2", "7-1"}},
+        // A line in the program's own form counts in the time order.
+        OrderCase{"OwnFormLineBefore", {"2026/6/5 10:00:00", "06/05/2026 11:00:00"}, Order::MonthFirst, false,
+                  {"6-5", "6-5"}},
+        // A clock put back makes a line go back in both readings.
+        OrderCase{"ClockPutBackShowsNothing", {"05/06/2026 10:00:00", "05/06/2026 09:00:00"}, Order::DayFirst,
+                  true, {"6-5", "6-5"}},
+        OrderCase{"InOrderBothWays", {"01/02/2026", "01/02/2026 10:00:00", "02/02/2026"}, Order::DayFirst, true,
+                  {"2-1", "2-1", "2-2"}},
+        // The first line to show an order settles it; a line that shows the
+        // other is skipped, not read as another date.
+        OrderCase{"FirstToShowSettles", {"13/06/2026 10:00:00", "06/14/2026 10:00:00", "05/06/2026 11:00:00"},
+                  Order::DayFirst, false, {"6-13", "6-5"}, {2}},
+        // Lines that wait for the order come in their turn, skipped lines
+        // among them.
+        OrderCase{"WaitingLinesKeepTheirTurn", {"05/06/2026 10:00:00", "x", "2026/6/5 11:00:00", "20/06/2026"},
+                  Order::DayFirst, false, {"6-5", "6-5", "6-20"}, {2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DayMonthOrder, AFileThatNeverSettlesItHoldsABoundedNumberOfLines) {
+  test::ScopedTimeZone zone(test::kChinaTime);
+  test::ScopedTimeLocale locale("C");
+  std::size_t handedOn = 0;
+  HistoryLineStream stream([&handedOn](const HistoryEvent&) { ++handedOn; }, [](std::size_t) {});
+  const std::string line = "05/06/2026 10:00:00-----\xC0\xEB\xCF\xDF\r\n";
+  for (std::size_t i = 0; i < HistoryLineStream::kMostWaitingLines; ++i) stream.Take(line);
+  // Read day first, as the C locale has no order of its own.
+  EXPECT_EQ(handedOn, HistoryLineStream::kMostWaitingLines);
+  EXPECT_TRUE(stream.DayMonthUndecided());
+  stream.Take("06/13/2026 10:00:00-----\xC0\xEB\xCF\xDF\r\n");
+  stream.Finish();
+  EXPECT_EQ(handedOn, HistoryLineStream::kMostWaitingLines);
+  EXPECT_EQ(stream.Order(), DayMonthOrder::DayFirst);
 }
 
 TEST(HistoryFileRead, MissingFileIsAFileError) {

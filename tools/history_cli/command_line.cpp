@@ -10,7 +10,10 @@ const char kUsage[] =
     "  --events     the changes: number, name, time, event text\n"
     "  --csv        CSV with a header row (times in ISO 8601) instead of\n"
     "               tab-separated text\n"
-    "Lines that are no history line are skipped and counted on standard error.\n"
+    "Lines that are no history line are skipped and counted on standard error,\n"
+    "and at the end how many lines of which files and which files were not read.\n"
+    "Dates such as 05/06/2026 are read day or month first as each file's own\n"
+    "lines show; where they cannot, standard error says so for that file.\n"
     "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
     "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n"
     "Exit status: 0, or 1 when a file could not be read, 2 for a wrong command line.\n";

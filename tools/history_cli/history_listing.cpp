@@ -1,6 +1,7 @@
 #include "tools/history_cli/history_listing.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,13 +19,16 @@ void AppendReadableTime(std::string& text, const LocalDateTime& at) {
   // "2026-12-11T03:41:30+08:00": the date, a blank for the T, the time.
   const std::size_t start = text.size();
   AppendIsoDateTime(text, at);
-  const std::size_t t = text.find('T', start);
+  const std::size_t t = text[start + 10] == 'T' ? start + 10 : text.find('T', start);
   text[t] = ' ';
   text.resize(t + 9);
 }
 
-std::string Duration(long long seconds) {
-  std::string text = std::to_string(seconds / 3600);
+// "1:30:05": hours, minutes and seconds of a session's length.
+void AppendDuration(std::string& text, long long seconds) {
+  char hours[24];
+  const auto written = std::to_chars(hours, hours + sizeof hours, seconds / 3600);
+  text.append(hours, written.ptr);
   const auto twoDigits = [&text](long long value) {
     text += ':';
     text += static_cast<char>('0' + value / 10);
@@ -32,7 +36,6 @@ std::string Duration(long long seconds) {
   };
   twoDigits(seconds / 60 % 60);
   twoDigits(seconds % 60);
-  return text;
 }
 
 }  // namespace
@@ -73,7 +76,7 @@ void AppendSessionText(std::string& text, std::string_view lineStart, const Onli
     text += '\t';
     AppendReadableTime(text, *session.endAt);
     text += '\t';
-    text += Duration(*session.Seconds());
+    AppendDuration(text, *session.Seconds());
   } else {
     text += "\tstill online";
   }

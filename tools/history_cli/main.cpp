@@ -16,6 +16,7 @@
 #include "tools/history_cli/command_line.h"
 #include "tools/history_cli/history_listing.h"
 #include "history/history_csv.h"
+#include "history/history_read_summary.h"
 #include "history/history_reader.h"
 #include "history/history_sessions.h"
 #include "names/names_file.h"
@@ -34,20 +35,34 @@ void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 // costs no more memory than one piece.
 constexpr std::size_t kOutputPiece = 256 * 1024;
 
-// The lines of one file that were no history line: how many, and the first
-// few by number.
+// How a file is named in what is said about it: as the command line named
+// it ("-" for standard input).
+const std::string& Shown(const std::string& path) { return path; }
+
+// What could not be read of one file: the lines that were no history line,
+// how many and the first few by number, and whether its day and month
+// order had to be guessed.
 class SkippedLines {
  public:
   void Add(std::size_t line) {
     if (count_++ < kNamed) named_.push_back(line);
   }
-  void Report(const std::string& path) const {
-    if (count_ == 0) return;
-    std::string which;
-    for (std::size_t i = 0; i < named_.size(); ++i) which += (i > 0 ? ", " : "") + std::to_string(named_[i]);
-    if (count_ > kNamed) which += ", ...";
-    std::fprintf(stderr, "umbrascope-history: %s: %zu line(s) skipped, not history lines (%s)\n", path.c_str(),
-                 count_, which.c_str());
+  std::size_t Count() const { return count_; }
+  void Report(const std::string& path, const umbra::HistoryLineStream& stream) const {
+    if (count_ > 0) {
+      std::string which;
+      for (std::size_t i = 0; i < named_.size(); ++i) which += (i > 0 ? ", " : "") + std::to_string(named_[i]);
+      if (count_ > kNamed) which += ", ...";
+      std::fprintf(stderr, "umbrascope-history: %s: %zu line(s) skipped, not history lines (%s)\n",
+                   Shown(path).c_str(), count_, which.c_str());
+    }
+    if (stream.DayMonthUndecided()) {
+      const bool dayFirst = stream.Order() == umbra::DayMonthOrder::DayFirst;
+      std::fprintf(stderr,
+                   "umbrascope-history: %s: its dates could name the day or the month first (no number past 12, "
+                   "lines in time order either way); read %s, as the regional format writes dates\n",
+                   Shown(path).c_str(), dayFirst ? "day first (05/06 is 5 June)" : "month first (05/06 is May 6)");
+    }
   }
 
  private:
@@ -56,16 +71,41 @@ class SkippedLines {
   std::vector<std::size_t> named_;
 };
 
+// The last word on standard error when anything was not read: how many
+// lines in which files, and which files could not be read at all.
+void ReportSummary(const umbra::HistoryReadSummary& summary) {
+  if (summary.unreadableLines.empty() && summary.unreadableFiles.empty()) return;
+  std::string text = "umbrascope-history: not read:";
+  if (!summary.unreadableLines.empty()) {
+    text += " " + std::to_string(summary.UnreadableLineCount()) + " line(s) in " +
+            std::to_string(summary.unreadableLines.size()) + " file(s) (";
+    for (std::size_t i = 0; i < summary.unreadableLines.size(); ++i) {
+      text += (i > 0 ? ", " : "") + Shown(summary.unreadableLines[i].path);
+    }
+    text += ")";
+  }
+  if (!summary.unreadableFiles.empty()) {
+    text += summary.unreadableLines.empty() ? " " : "; ";
+    text += std::to_string(summary.unreadableFiles.size()) + " file(s) not read at all (";
+    for (std::size_t i = 0; i < summary.unreadableFiles.size(); ++i) {
+      text += (i > 0 ? ", " : "") + Shown(summary.unreadableFiles[i].path);
+    }
+    text += ")";
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 // Reads one file (or standard input for "-") as a stream and prints its
 // sessions or changes as they are read. Throws FileError.
 void List(const CommandLine& line, const umbra::names::NameBook& names, const std::string& path,
-          SkippedLines& skipped) {
+          umbra::HistoryReadSummary& summary) {
   const std::string number = path == "-" ? std::string() : umbra::history_cli::NumberOfPath(path);
   const std::string* found = names.NameOfUtf8(number);
   const std::string name = found != nullptr ? *found : std::string();
   const std::string rowStart =
       line.csv ? umbra::CsvRowStart(number, name) : umbra::history_cli::TextLineStart(number, name);
   std::string out;
+  SkippedLines skipped;
   const auto flushIfFull = [&out] {
     if (out.size() < kOutputPiece) return;
     Print(out);
@@ -115,6 +155,9 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     if (const auto open = sessions.Finish()) printSession(*open);
   }
   Print(out);
+  std::fflush(stdout);
+  skipped.Report(path, stream);
+  summary.Add(path, skipped.Count(), stream.DayMonthUndecided());
 }
 
 int Run(const CommandLine& line) {
@@ -124,33 +167,31 @@ int Run(const CommandLine& line) {
     Print(line.listing == Listing::Sessions ? umbra::SessionsCsvHeader(kColumns) : umbra::EventsCsvHeader(kColumns));
   }
   int status = 0;
+  umbra::HistoryReadSummary summary;
   for (const std::string& path : line.files) {
-    SkippedLines skipped;
     try {
-      List(line, names, path, skipped);
+      List(line, names, path, summary);
     } catch (const umbra::FileError& e) {
       std::fflush(stdout);
       // A pipe, a device or a folder could hold the reader for ever or
       // never end; only files are read, and "-" for standard input.
-      if (e.Errno() == EINVAL || e.Errno() == EISDIR) {
-        std::fprintf(stderr, "umbrascope-history: %s: not a regular file, not read (use - for standard input)\n",
-                     path.c_str());
-      } else {
-        std::fprintf(stderr, "umbrascope-history: %s: %s\n", path.c_str(), umbra::GbkToUtf8(e.what()).c_str());
-      }
+      const bool notAFile = e.Errno() == EINVAL || e.Errno() == EISDIR;
+      const std::string reason =
+          notAFile ? "not a regular file, not read (use - for standard input)" : umbra::GbkToUtf8(e.what());
+      std::fprintf(stderr, "umbrascope-history: %s: %s\n", Shown(path).c_str(), reason.c_str());
+      summary.AddUnreadableFile(path, reason);
       status = kFileUnreadable;
-      continue;
     }
-    std::fflush(stdout);
-    skipped.Report(path);
   }
+  ReportSummary(summary);
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Lines the watch wrote in the user's regional format are read back in it.
+  // The user's regional format: its error texts, and the order of day and
+  // month for a file whose own lines do not tell it.
   std::setlocale(LC_ALL, "");
   umbra::UseUtf8Console();
   try {

@@ -34,6 +34,7 @@ class HistoryLoader::Worker : public QObject {
     auto snapshot = std::make_shared<HistorySnapshot>();
     snapshot->now = now;
     snapshot->histories = folder_.Read();
+    snapshot->unread = folder_.Summary();
     snapshot->rows.reserve(snapshot->histories.size());
     for (const auto& history : snapshot->histories) {
       const HistorySummary summary =

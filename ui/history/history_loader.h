@@ -35,6 +35,9 @@ struct HistorySnapshot {
   std::vector<std::shared_ptr<const NumberHistory>> histories;
   std::vector<HistoryRow> rows;
   long long now = 0;  // the moment the rows were summarised at
+  // What the load could not read: lines and files left out, and files
+  // whose day and month order was guessed, to be told to the user.
+  HistoryReadSummary unread;
 };
 
 class HistoryLoader : public QObject {
