@@ -1,6 +1,7 @@
 #include "history/date_time_parse.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace umbra {
@@ -78,9 +79,9 @@ class Walk {
   }
 
   bool Literal(std::string_view literal) {
-    if (static_cast<std::size_t>(end_ - at_) < literal.size()) return false;
-    for (std::size_t i = 0; i < literal.size(); ++i) {
-      if (at_[i] != literal[i]) return false;
+    if (static_cast<std::size_t>(end_ - at_) < literal.size() ||
+        std::memcmp(at_, literal.data(), literal.size()) != 0) {
+      return false;
     }
     at_ += literal.size();
     return true;
@@ -246,7 +247,8 @@ std::optional<DateTimeReading> ReadDateTimeText(std::string_view gbk) {
 
 std::size_t DateTimeTextReader::ReadAt(std::string_view text, DateTimeReading& reading) {
   Walk walk(text);
-  for (std::size_t i = 0; i < days_.size(); ++i) {
+  // The day read last first: most lines are of the day before them.
+  for (const std::size_t i : {latest_, 1 - latest_}) {
     const Day& day = days_[i];
     if (day.text.empty() || !walk.Literal(day.text)) continue;
     reading = day.date;

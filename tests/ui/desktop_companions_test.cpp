@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -203,6 +205,31 @@ class DesktopCompanionsTest : public QObject {
     QCOMPARE(umbra::test::ReadFileBytes("preferences.ini"), bytes);
   }
 
+  // The names file's names show where a number is shown: the tooltip of
+  // its line in the online or offline list, and of its change lines in the
+  // event log.
+  void listsNameTheirNumbersInTheirTooltips() {
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    QVERIFY(QDir().mkpath("config/umbrascope"));
+    umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
+    Start("111,222");
+    qputenv("XDG_CONFIG_HOME", configHome);
+    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    Click("Button1");
+    const auto tipOf = [this](const char* listName, int row) {
+      auto* list = Find<QListWidget>(windows_->Form1(), listName);
+      const QRect line = list->visualItemRect(list->item(row));
+      QHelpEvent help(QEvent::ToolTip, line.center(), list->viewport()->mapToGlobal(line.center()));
+      QToolTip::hideText();
+      QApplication::sendEvent(list->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipOf("ListBox2", 0), QString());  // 222 has no name, and its line fits
+    QCOMPARE(tipOf("ListBox1", 0), QStringLiteral("张三"));
+    QVERIFY2(tipOf("ListBox3", 0).startsWith(QStringLiteral("张三")), qPrintable(tipOf("ListBox3", 0)));
+  }
+
   void trayToolTipTellsTheCountsOfTheLastScan() {
     // The names file names 111; the tooltip names the numbers online.
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
@@ -282,6 +309,8 @@ class DesktopCompanionsTest : public QObject {
     atLogin->trigger();
     const std::string entry = umbra::test::ReadFileBytes("config/autostart/umbrascope.desktop");
     QVERIFY(entry.find(" --autostart --folder ") != std::string::npos);
+    // Said in the user's language too, where the desktop shows it.
+    QVERIFY(entry.find("\nComment[zh_CN]=登录后查询 ") != std::string::npos);
     QVERIFY(entry.find("\nPath=" + QDir::currentPath().toStdString() + "\n") != std::string::npos);
     atLogin->trigger();
     QVERIFY(!QFile::exists("config/autostart/umbrascope.desktop"));

@@ -131,10 +131,12 @@ class HistoryFileViewerTest : public QObject {
     QVERIFY2(mainWindow.screen()->availableGeometry().contains(QRect(mainFrame.topRight(), QSize(520, 420))),
              "the screen has room on the main window's right");
 
-    umbra::ui::OpenHistoryFile(&mainWindow, QByteArrayLiteral("10001"));
+    umbra::ui::OpenHistoryFile(&mainWindow, QByteArrayLiteral("10001"), QStringLiteral("张三"));
     QTRY_VERIFY(OpenViewer() != nullptr);
     QPointer<umbra::ui::HistoryFileViewer> viewer = OpenViewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    // Whose file it is, where the number has a name.
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("10001.txt（张三）"));
     QCOMPARE(viewer->frameGeometry().topLeft(), QPoint(mainFrame.x() + mainFrame.width(), mainFrame.y()));
     const auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("HistoryText"));
     QVERIFY(text != nullptr);

@@ -78,6 +78,8 @@ class ProgramLifecycleTest : public QObject {
     windows_ = umbra::test::MakeWindows();
 
     QCOMPARE(Find<QLineEdit>(Form1(), "QQhaoma")->text(), numbers);
+    // A long list opens at its first number, not scrolled to its end.
+    QCOMPARE(Find<QLineEdit>(Form1(), "QQhaoma")->cursorPosition(), 0);
     auto* jiange = Find<QComboBox>(Form1(), "jiange");
     QCOMPARE(jiange->currentText(), refreshTime);
     QCOMPARE(jiange->currentIndex(), -1);

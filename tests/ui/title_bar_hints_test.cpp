@@ -14,6 +14,7 @@
 
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/title_bar_hints.h"
+#include "ui/form/main_window.h"
 #include "ui/form/web_client_window.h"
 
 namespace {
@@ -23,6 +24,9 @@ using MotifHints = std::array<std::uint32_t, 5>;
 // flags functions|decorations; functions move|close; decorations
 // border|title.
 const QString kCaptionAndClose = QStringLiteral("flags 3 functions 24 decorations a");
+// functions resize|move|minimize|close; decorations border|resize
+// handles|title|menu|minimize: everything but maximise.
+const QString kNoMaximise = QStringLiteral("flags 3 functions 2e decorations 3e");
 
 // The window's _MOTIF_WM_HINTS as the display server holds them, read on a
 // connection of the test's own; nothing when the window has none.
@@ -96,6 +100,15 @@ class TitleBarHintsTest : public QObject {
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_COMPARE(MotifHintsOf(form.winId()), kCaptionAndClose);
+  }
+
+  // The main window's controls stand where they were placed: it can be
+  // resized and minimised, but not maximised.
+  void mainWindowOffersNoMaximise() {
+    umbra::ui::TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(MotifHintsOf(form.winId()), kNoMaximise);
   }
 
   // A native window made anew comes with Qt's own hints, which ask for the

@@ -60,6 +60,7 @@ QString AutostartEntryText(const QString& program, const QString& folder) {
              "Type=Application\n"
              "Name=Umbrascope\n"
              "Comment=Watch the numbers of %1 from login\n"
+             "Comment[zh_CN]=登录后查询 %1 中的号码\n"
              "Exec=%2\n"
              "Path=%3\n"
              "Icon=umbrascope\n"

@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include "ui/desktop/autostart_entry.h"
+#include "ui/desktop/desktop_apps.h"
 #include "ui/desktop/named_number.h"
 #include "ui/form/message_box.h"
 #include "ui/form/gbk_text.h"
@@ -48,11 +49,6 @@ QIcon FailingIcon() {
 
 }  // namespace
 
-void OpenWorkingFolder() {
-  // The desktop's file manager, started apart from the program: nothing
-  // here waits for it.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::currentPath()));
-}
 
 QString TrayToolTip(const ScanLists* listed, const QString& failedAt, const names::NameBook* names) {
   QString tip = QCoreApplication::applicationName();
@@ -98,8 +94,15 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
   });
   AddPreferenceSwitch(QStringLiteral("启动后自动开始查询"), QStringLiteral("WatchAtStartSwitch"),
                       preferences_.WatchAtStart(), &Preferences::SetWatchAtStart);
-  connect(menu_.addAction(QStringLiteral("打开数据文件夹")), &QAction::triggered, this,
-          [] { OpenWorkingFolder(); });
+  // The entry says where the data folder is; its tooltip has the whole
+  // path where the menu shortens it.
+  const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+  QAction* openFolder = menu_.addAction(
+      QStringLiteral("打开数据文件夹：%1").arg(menu_.fontMetrics().elidedText(folder, Qt::ElideMiddle, 320)));
+  openFolder->setObjectName(QStringLiteral("OpenDataFolder"));
+  openFolder->setToolTip(folder);
+  menu_.setToolTipsVisible(true);
+  connect(openFolder, &QAction::triggered, this, [this] { OpenFolderOrSayWhere(this, QDir::currentPath()); });
   menu_.addSeparator();
   connect(menu_.addAction(QStringLiteral("退出")), &QAction::triggered, this, &TrayIcon::QuitRequested);
 

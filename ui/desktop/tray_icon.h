@@ -64,10 +64,6 @@ class TrayIcon : public QObject {
   QString saveProblem_;
 };
 
-// Shows the folder the program works in (Config.ini, the history files) in
-// the desktop's file manager.
-void OpenWorkingFolder();
-
 // The tooltip: the counts of the last scan that listed numbers (`listed`,
 // null before any), the first few numbers online with their names from
 // `names` (which may be null) and when it was; and, where the last scan

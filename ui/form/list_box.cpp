@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kItemHeight = 13;
 constexpr int kOriginalBytesRole = Qt::UserRole;
+constexpr int kNumberRole = Qt::UserRole + 1;
 // The text's inset in a line, as the original platform's list boxes draw
 // it: two pixels on the left, one on the right. Qt's own three on either
 // side would cost a change line of a ten-digit number its last characters.
@@ -80,6 +81,10 @@ int TListBox::LineWidth(const QString& shown) const {
 }
 
 void TListBox::AppendAndSelect(const QString& text, const QByteArray& original) {
+  AppendAndSelect(text, original, QByteArray());
+}
+
+void TListBox::AppendAndSelect(const QString& text, const QByteArray& original, const QByteArray& number) {
   // A failure line carries its error's line break ("Socket Error # 10061"
   // and the text under it): shown as it is, it would take two half rows.
   // The list shows it on one row; the line's own bytes stay as they are.
@@ -91,6 +96,7 @@ void TListBox::AppendAndSelect(const QString& text, const QByteArray& original) 
   // the view lay out every line again.
   auto* item = new QListWidgetItem(shown);
   item->setData(kOriginalBytesRole, original);
+  if (!number.isNull()) item->setData(kNumberRole, number);
   const int width = LineWidth(shown);
   if (width > widestLine_) {
     widestLine_ = width;
@@ -137,8 +143,9 @@ bool TListBox::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QListWidgetItem* item = itemAt(help->pos());
-    if (item != nullptr && LineWidth(item->text()) > viewport()->width()) {
-      QToolTip::showText(help->globalPos(), item->text(), viewport(), visualItemRect(item));
+    const QString tip = item != nullptr ? ToolTipOf(*item) : QString();
+    if (!tip.isEmpty()) {
+      QToolTip::showText(help->globalPos(), tip, viewport(), visualItemRect(item));
     } else {
       QToolTip::hideText();
       event->ignore();
@@ -146,6 +153,18 @@ bool TListBox::viewportEvent(QEvent* event) {
     return true;
   }
   return QListWidget::viewportEvent(event);
+}
+
+QString TListBox::ToolTipOf(const QListWidgetItem& item) const {
+  QStringList tip;
+  const QVariant number = item.data(kNumberRole);
+  if (nameOf_ && number.isValid()) {
+    const QByteArray bytes = number.toByteArray();
+    const QString name = nameOf_(bytes);
+    if (!name.isEmpty()) tip.push_back(name);
+  }
+  if (LineWidth(item.text()) > viewport()->width()) tip.push_back(item.text());
+  return tip.join(QLatin1Char('\n'));
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {

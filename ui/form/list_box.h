@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QListWidget>
+#include <functional>
 #include <optional>
 
 namespace umbra::ui {
@@ -20,6 +21,14 @@ class TListBox : public QListWidget {
   // blank), keeping `original` (the line's own bytes), selects it and scrolls it into view (when control returns to the
   // event loop, so that many appends in a row scroll once).
   void AppendAndSelect(const QString& text, const QByteArray& original);
+  // The same for a line about a number (its GBK bytes), whose name the
+  // line's tooltip tells.
+  void AppendAndSelect(const QString& text, const QByteArray& original, const QByteArray& number);
+
+  // What a number is called, for the tooltips; empty for a number without
+  // a name. None until set.
+  using NameOf = std::function<QString(const QByteArray& number)>;
+  void SetNameOf(NameOf nameOf) { nameOf_ = std::move(nameOf); }
 
   // At most `lines` lines: the oldest leave as new ones come, once control
   // returns to the event loop (so a scan's lines go in one removal). No bound
@@ -44,6 +53,11 @@ class TListBox : public QListWidget {
 
   void DropOldestBeyondBound();
 
+  // The tooltip of a line: its number's name, and the line whole where it
+  // is wider than the box.
+  QString ToolTipOf(const QListWidgetItem& item) const;
+
+  NameOf nameOf_;
   int mostLines_ = 0;  // 0: no bound
   bool scrollPending_ = false;
   int widestLine_ = 0;

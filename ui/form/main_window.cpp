@@ -38,6 +38,8 @@ WatchFields TForm1::Fields() const {
 
 void TForm1::ShowFields(const WatchFields& fields) {
   numbers_->setText(FromGbk(fields.numbers));
+  // A long list opens at its first number, where the user reads from.
+  numbers_->setCursorPosition(0);
   // Qt selects the first choice as soon as a list gets one; the box must
   // show the stored text with no choice selected.
   refreshTime_->setCurrentIndex(-1);
@@ -141,18 +143,32 @@ bool TForm1::DrawLines(const std::function<bool()>& more) {
       case Drawing::Step::Buttons:
         return true;
     }
-    // Each line is appended and selected, as the scan listed it.
+    // Each line is appended and selected, as the scan listed it, with the
+    // number it is about for its tooltip.
+    const auto bytes = [](std::string_view text) {
+      return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    };
     while (drawing_.next < count) {
       const std::size_t i = drawing_.next++;
-      const std::string_view line = drawing_.step == Drawing::Step::Online    ? report.lists->online[i]
-                                    : drawing_.step == Drawing::Step::Offline ? report.lists->offline[i]
-                                                                              : report.events[i].Text();
-      box->AppendAndSelect(FromGbk(line), QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+      if (drawing_.step == Drawing::Step::Events) {
+        const EventLine& event = report.events[i];
+        const bool change = event.kind() == EventLine::Kind::Change;
+        box->AppendAndSelect(FromGbk(event.Text()), bytes(event.Text()),
+                             change ? bytes(event.Number()) : QByteArray());
+      } else {
+        const std::string_view number = drawing_.step == Drawing::Step::Online ? report.lists->online[i]
+                                                                               : report.lists->offline[i];
+        box->AppendAndSelect(FromGbk(number), bytes(number), bytes(number));
+      }
       if (!more()) return false;
     }
     drawing_.step = static_cast<Drawing::Step>(static_cast<int>(drawing_.step) + 1);
     drawing_.next = 0;
   }
+}
+
+void TForm1::SetNameOf(const std::function<QString(const QByteArray& numberGbk)>& nameOf) {
+  for (TListBox* list : {onlineList_, offlineList_, eventLog_}) list->SetNameOf(nameOf);
 }
 
 void TForm1::ShowMessage(const std::string& textGbk) { MessageBox::ShowPlain(FromGbk(textGbk)); }

@@ -55,6 +55,9 @@ class TForm1 : public QWidget {
   // it goes on where it stopped. True once all of it stands.
   bool DrawReport(const WatchReport& report, const std::function<bool()>& more);
 
+  // What a number is called (empty for none), for the lists' tooltips.
+  void SetNameOf(const std::function<QString(const QByteArray& numberGbk)>& nameOf);
+
   // The plain message box, owned by nobody, with the application title.
   void ShowMessage(const std::string& textGbk);
 

@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "ui/form/bit_btn.h"
+#include "ui/form/browser_surface.h"
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
 #include "ui/form/list_box.h"
@@ -14,6 +15,7 @@
 #include "ui/form/main_window_form.h"
 #include "ui/form/number_menu.h"
 #include "ui/form/pictures.h"
+#include "ui/form/title_bar_hints.h"
 #include "ui/form/xp_button.h"
 
 namespace umbra::ui {
@@ -87,6 +89,8 @@ struct TForm1::Binding {
 
 TForm1::TForm1() : QWidget(nullptr) {
   Binding::Make(*this);
+  DrawWithOpenGlFromTheStart(*this);
+  AskForNoMaximise(*this);
   setWindowIcon(ProgramIcon());
   // An error in the create handler is shown, and the window is made all the
   // same.

@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "ui/form/advert_page.h"
+#include "ui/form/browser_surface.h"
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
 #include "ui/form/message_box.h"
@@ -16,6 +17,7 @@ namespace umbra::ui {
 
 TForm3::TForm3(QWidget& mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
   const FormControls controls = BuildForm(*this, NoticeWindowForm());
+  DrawWithOpenGlFromTheStart(*this);
   GroupBox1 = controls.Get<QGroupBox>("GroupBox1");
   WebBrowser1 = controls.Get<QWebEngineView>("WebBrowser1");
   Label1 = controls.Get<QLabel>("Label1");

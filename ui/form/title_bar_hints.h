@@ -14,4 +14,9 @@ namespace umbra::ui {
 // nothing changes.
 void AskForCaptionAndCloseOnly(QWidget& window);
 
+// The same for a window that can be resized, minimised and closed but not
+// maximised: its controls stand where they were placed, so a maximised
+// window would only show them in its top-left corner.
+void AskForNoMaximise(QWidget& window);
+
 }  // namespace umbra::ui

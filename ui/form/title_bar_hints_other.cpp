@@ -5,5 +5,6 @@ namespace umbra::ui {
 // Without X11 the window's flags are all the program can ask with, and the
 // title bar is the window system's.
 void AskForCaptionAndCloseOnly(QWidget&) {}
+void AskForNoMaximise(QWidget&) {}
 
 }  // namespace umbra::ui

@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "ui/form/browser_navigation.h"
+#include "ui/form/browser_surface.h"
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
 #include "ui/form/title_bar_hints.h"
@@ -18,6 +19,7 @@ namespace umbra::ui {
 TForm4::TForm4() : QWidget(nullptr, Qt::Dialog) {
   const FormControls controls = BuildForm(*this, WebClientWindowForm());
   WebBrowser1 = controls.Get<QWebEngineView>("WebBrowser1");
+  DrawWithOpenGlFromTheStart(*this);
   // Caption and close box only: no icon. Qt would show the program's icon
   // for a window without one of its own, so it gets an empty one; and the
   // window manager would draw a window-menu button for the menu Qt asks for.

@@ -12,13 +12,13 @@
 #include <string_view>
 
 #include "ui/form/message_box.h"
-#include "ui/history/desktop_text_app.h"
+#include "ui/desktop/desktop_apps.h"
 #include "ui/history/history_file_viewer.h"
 #include "history/history_file.h"
 
 namespace umbra::ui {
 
-void OpenHistoryFile(QObject* context, const QByteArray& number) {
+void OpenHistoryFile(QObject* context, const QByteArray& number, const QString& name) {
   const std::string path = HistoryFilePath(
       std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
   const QString absolute =
@@ -35,12 +35,12 @@ void OpenHistoryFile(QObject* context, const QByteArray& number) {
   // Hands the file to the desktop's default application and does not wait.
   // A desktop with none for plain text (or a terminal editor with no
   // terminal) would show nothing at all; the program's own viewer stands in.
-  AskWhetherDesktopShowsPlainText(context, [context, absolute](bool desktopShowsIt) {
+  AskWhetherDesktopShowsPlainText(context, [context, absolute, name](bool desktopShowsIt) {
     if (desktopShowsIt && QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) return;
     // The viewer opens beside the window that asked for it, where that
     // window is by the time the desktop has answered.
     const auto* asking = qobject_cast<const QWidget*>(context);
-    HistoryFileViewer::Show(absolute, asking != nullptr ? asking->window()->frameGeometry() : QRect());
+    HistoryFileViewer::Show(absolute, asking != nullptr ? asking->window()->frameGeometry() : QRect(), name);
   });
 }
 

@@ -4,6 +4,8 @@
 // where the desktop has none, in the program's own viewer, as Notepad always
 // stood ready on the original platform.
 
+#include <QString>
+
 class QByteArray;
 class QObject;
 
@@ -16,7 +18,8 @@ namespace umbra::ui {
 // meanwhile.
 // What is left to do once the desktop has answered is dropped if `context`
 // has gone by then. The program's own viewer opens beside `context`'s
-// window when `context` is a widget (the main window).
-void OpenHistoryFile(QObject* context, const QByteArray& number);
+// window when `context` is a widget (the main window), with the number's
+// `name` (empty for none) in its caption.
+void OpenHistoryFile(QObject* context, const QByteArray& number, const QString& name = {});
 
 }  // namespace umbra::ui

@@ -41,14 +41,16 @@ QString DecodeHistory(const QByteArray& bytes) {
 
 }  // namespace
 
-HistoryFileViewer::HistoryFileViewer(QString path)
+HistoryFileViewer::HistoryFileViewer(QString path, const QString& name)
     : QWidget(nullptr, Qt::Window),
       path_(std::move(path)),
       text_(new QPlainTextEdit(this)),
       watcher_(new QFileSystemWatcher(this)) {
   setObjectName(QStringLiteral("HistoryFileViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QFileInfo(path_).fileName());
+  // The file's name, and whose it is where the number has a name.
+  const QString file = QFileInfo(path_).fileName();
+  setWindowTitle(name.isEmpty() ? file : QStringLiteral("%1（%2）").arg(file, name));
   text_->setObjectName(QStringLiteral("HistoryText"));
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -68,14 +70,14 @@ HistoryFileViewer::HistoryFileViewer(QString path)
   Reload();
 }
 
-HistoryFileViewer* HistoryFileViewer::Show(const QString& path, const QRect& besideFrame) {
+HistoryFileViewer* HistoryFileViewer::Show(const QString& path, const QRect& besideFrame, const QString& name) {
   HistoryFileViewer* viewer = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* open = qobject_cast<HistoryFileViewer*>(window);
     if (open != nullptr && open->Path() == path) viewer = open;
   }
   if (viewer == nullptr) {
-    viewer = new HistoryFileViewer(path);
+    viewer = new HistoryFileViewer(path, name);
     // Beside the main window, so both can be read at once. Only when it
     // opens: a viewer the user has moved stays where it was put.
     if (!besideFrame.isEmpty()) PlaceBesideOnScreen(*viewer, besideFrame);

@@ -22,14 +22,15 @@ class HistoryFileViewer : public QWidget {
   Q_OBJECT
  public:
   // `path`: the history file's absolute path.
-  explicit HistoryFileViewer(QString path);
+  // `name`: the number's name, for the caption; empty for none.
+  explicit HistoryFileViewer(QString path, const QString& name = {});
 
   // Shows the viewer of that file, the one already open if there is one,
   // and brings it to the front. A new viewer opens beside the window framed
   // by `besideFrame` (its outer frame on the screen; an empty rectangle
   // leaves the place to the window system); one already open stays where
   // the user has put it.
-  static HistoryFileViewer* Show(const QString& path, const QRect& besideFrame);
+  static HistoryFileViewer* Show(const QString& path, const QRect& besideFrame, const QString& name = {});
 
   const QString& Path() const { return path_; }
   QString Text() const;

@@ -47,6 +47,13 @@ DesktopCompanions::DesktopCompanions(ProgramWindows& windows, Preferences prefer
 
   connect(&form1, &TForm1::HistoryViewWanted, this,
           [this](const QByteArray& number) { ShowHistory(&number); });
+  // The lists' tooltips and the viewer's caption name their numbers, from
+  // the names file as it stands when they are shown.
+  windows_.SetNameOf([this](const QByteArray& number) {
+    const std::string* name =
+        names_.Book().NameOf(std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
+    return name != nullptr ? QString::fromStdString(*name) : QString();
+  });
 }
 
 void DesktopCompanions::ReachTheDesktop(std::function<void(bool trayShown)> trayKnown) {

@@ -59,9 +59,15 @@ ProgramWindows::ProgramWindows()
   form1_->SetWebClientWindow(form4_.get());
   form1_->SetWatchControl(session_.get());
   QObject::connect(form1_.get(), &TForm1::HistoryFileWanted, form1_.get(),
-                   [form1 = form1_.get()](const QByteArray& number) {
-                     RunHandler([form1, &number] { OpenHistoryFile(form1, number); });
+                   [this](const QByteArray& number) {
+                     const QString name = nameOf_ ? nameOf_(number) : QString();
+                     RunHandler([this, &number, &name] { OpenHistoryFile(form1_.get(), number, name); });
                    });
+}
+
+void ProgramWindows::SetNameOf(NameOf nameOf) {
+  nameOf_ = std::move(nameOf);
+  form1_->SetNameOf(nameOf_);
 }
 
 void ProgramWindows::LoadPages() {

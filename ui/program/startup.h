@@ -2,6 +2,9 @@
 // Start-up: the process's settings for the browsers, the three windows in
 // their order, the message loop.
 
+#include <QByteArray>
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace umbra::ui {
@@ -34,6 +37,11 @@ class ProgramWindows {
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
+  // What a number is called (its GBK bytes; empty for no name), for the
+  // lists' tooltips and the caption of its history file's viewer.
+  using NameOf = std::function<QString(const QByteArray& numberGbk)>;
+  void SetNameOf(NameOf nameOf);
+
   TForm1& Form1() { return *form1_; }
   TForm3& Form3() { return *form3_; }
   TForm4& Form4() { return *form4_; }
@@ -50,6 +58,7 @@ class ProgramWindows {
   std::unique_ptr<TForm3> form3_;
   std::unique_ptr<TForm4> form4_;
   std::unique_ptr<WatchSession> session_;
+  NameOf nameOf_;
   bool pagesLoaded_ = false;
 };
 
