@@ -30,6 +30,7 @@
 #include "ui/history/history_timeline.h"
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
+#include "ui/desktop/desktop_apps.h"
 #include "ui/desktop/preferences.h"
 #include "ui/session/watch_session.h"
 #include "history/history_csv.h"
@@ -178,10 +179,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
   connect(exportSessions, &QPushButton::clicked, this, [this] { AskAndExport(true); });
   connect(exportEvents, &QPushButton::clicked, this, [this] { AskAndExport(false); });
-  connect(openFolder, &QPushButton::clicked, this, [this] {
-    // The file manager runs apart from the program: nothing waits for it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder_).absolutePath()));
-  });
+  connect(openFolder, &QPushButton::clicked, this, [this] { OpenFolderOrSayWhere(this, folder_); });
   connect(model_, &HistoryTableModel::EditFailed, this, [](const QString& why) { MessageBox::ShowError(why); });
   // Time online grows while a number stays online: the figures follow.
   refresh_.setInterval(60 * 1000);
