@@ -27,11 +27,10 @@ constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) ||
 // Tells, for positions asked about from left to right, whether each begins
 // a character of a text that begins at `begin` (where a character begins):
 // it does unless it stands right behind an odd run of lead bytes. Each run
-// is counted back only as far as the position asked about before, and the
+// is counted back only as far as the position last counted from, and the
 // count carried on from there, so a walk over a whole text looks at each
 // byte once, whatever the text; a position behind a byte that is no lead
-// byte costs one look. Inline: the scans ask about every delimiter of long
-// replies.
+// byte costs one look.
 class GbkCharacterStarts {
  public:
   explicit GbkCharacterStarts(const char* begin) : countedFrom_(begin) {}
@@ -40,16 +39,17 @@ class GbkCharacterStarts {
   // second byte of one. `at` lies in the text, and not before a position
   // asked about earlier.
   bool StartsCharacter(const char* at) {
-    const char* run = at;
-    while (run != countedFrom_ && IsLeadByte(static_cast<unsigned char>(run[-1]))) --run;
-    const std::size_t leadBytes =
-        static_cast<std::size_t>(at - run) + (run == countedFrom_ ? leadBytesBeforeCounted_ : 0);
-    countedFrom_ = at;
-    leadBytesBeforeCounted_ = leadBytes;
-    return leadBytes % 2 == 0;
+    // Behind a byte that is no lead byte a character begins, and no run
+    // counted later reaches back past that byte: nothing needs keeping.
+    if (at != countedFrom_ && !IsLeadByte(static_cast<unsigned char>(at[-1]))) return true;
+    return StartsAfterLeadBytes(at);
   }
 
  private:
+  // The rest, out of line: kept small, StartsCharacter is inlined into the
+  // scans' loops, which then keep their state in registers.
+  bool StartsAfterLeadBytes(const char* at);
+
   const char* countedFrom_;                // the bytes before it have been counted
   std::size_t leadBytesBeforeCounted_ = 0;  // the run of lead bytes right before countedFrom_
 };
