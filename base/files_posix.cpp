@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "base/file_descriptor.h"
 #include "base/regional_format.h"
+#include "base/temporary_file_names.h"
 
 namespace umbra {
 
@@ -24,7 +26,6 @@ namespace {
 
 using os::FileDescriptor;
 
-constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kPieceSize = 256 * 1024;
 
 [[noreturn]] void Fail(int error) { throw FileError(error); }
@@ -161,22 +162,6 @@ std::string NamedTemporary(const std::string& target, std::string_view bytes, co
   return name;
 }
 
-// The process whose temporary file `name` is ([.]<target>.tmp-<pid>-<count>
-// with a target that `isOurs` accepts), or 0.
-pid_t WriterOfTemporary(std::string_view name, const std::function<bool(std::string_view)>& isOurs) {
-  const std::size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark == 0) return 0;
-  const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
-  const std::size_t dash = numbers.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == numbers.size()) return 0;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
-  }
-  const std::string_view target = name.substr(0, mark);
-  if (!isOurs(target) && !(target[0] == '.' && target.size() > 1 && isOurs(target.substr(1)))) return 0;
-  return static_cast<pid_t>(std::atol(std::string(numbers.substr(0, dash)).c_str()));
-}
-
 // The error that refuses something that is no regular file.
 int NotRegularError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EINVAL; }
 
@@ -222,8 +207,6 @@ void ReadInPieces(int fd, const std::function<bool(std::string_view piece)>& tak
 }
 
 }  // namespace
-
-FileError::FileError(int error) : std::runtime_error(SystemErrorText(error)), errno_(error) {}
 
 std::string ReadWholeFile(const std::string& path) {
   struct stat st {};
@@ -355,11 +338,14 @@ void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_
   }
   const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(folder)) {
-    const pid_t writer = WriterOfTemporary(entry->d_name, isOurs);
-    if (writer <= 0 || writer == self) continue;
+    const std::uint64_t writer = WriterOfTemporaryFile(entry->d_name, isOurs);
+    if (writer == 0 || writer > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max()) ||
+        static_cast<pid_t>(writer) == self) {
+      continue;
+    }
     // Only a process that is gone for certain: one that runs, or that we may
     // not signal, may be writing the file right now.
-    if (askAbout(writer) != ESRCH) continue;
+    if (askAbout(static_cast<std::int64_t>(writer)) != ESRCH) continue;
     struct stat st {};
     if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(fd_, entry->d_name, 0);

@@ -11,7 +11,9 @@
 #include <mutex>
 
 #include "base/regional_format.h"
+#include "base/temporary_file_names.h"
 #include "base/wide_text_win.h"
+#include "base/windows_errors_win.h"
 
 // Paths are UTF-8 and go to the W calls as UTF-16. The errors the core
 // reports stay errno values (ENOENT, EACCES, EISDIR...), which the layers
@@ -21,51 +23,11 @@ namespace umbra {
 
 namespace {
 
-constexpr std::wstring_view kTemporaryMark = L".tmp-";
 constexpr DWORD kPieceSize = 256 * 1024;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The errno value the core reports for a Windows error.
-int ErrnoFromWindows(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_NETWORK_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_WRITE_PROTECT:
-      return EROFS;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return EMFILE;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_INVALID_PARAMETER:
-      return EINVAL;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
-  }
-}
-
 [[noreturn]] void Fail(int error) { throw FileError(error); }
-[[noreturn]] void FailWithLastError() { Fail(ErrnoFromWindows(GetLastError())); }
+[[noreturn]] void FailWithLastError() { Fail(os::ErrnoFromWindowsError(GetLastError())); }
 
 class Handle {
  public:
@@ -113,7 +75,7 @@ Handle OpenForReading(const std::string& path) {
   if (!file.IsOpen()) {
     const DWORD error = GetLastError();
     if (error == ERROR_ACCESS_DENIED && IsDirectory(wide)) Fail(EISDIR);
-    Fail(ErrnoFromWindows(error));
+    Fail(os::ErrnoFromWindowsError(error));
   }
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) Fail(EINVAL);
   return Handle(file.Release());
@@ -124,7 +86,7 @@ int WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return ErrnoFromWindows(GetLastError());
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return os::ErrnoFromWindowsError(GetLastError());
     if (written == 0) return EIO;
     bytes.remove_prefix(written);
   }
@@ -140,7 +102,8 @@ std::size_t NameStart(const std::wstring& path) {
 std::wstring HiddenTemporaryNameFor(const std::wstring& target) {
   static std::atomic<unsigned> counter{0};
   const std::size_t nameStart = NameStart(target);
-  return target.substr(0, nameStart) + L"." + target.substr(nameStart) + std::wstring(kTemporaryMark) +
+  return target.substr(0, nameStart) + L"." + target.substr(nameStart) +
+         std::wstring(kTemporaryMark.begin(), kTemporaryMark.end()) +
          std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
 }
 
@@ -156,8 +119,8 @@ std::wstring HiddenTemporary(const std::wstring& target, std::string_view bytes)
   }
   if (!file.IsOpen()) Fail(EEXIST);
   int error = WriteAll(file.Get(), bytes);
-  if (error == 0 && !FlushFileBuffers(file.Get())) error = ErrnoFromWindows(GetLastError());
-  if (!CloseHandle(file.Release()) && error == 0) error = ErrnoFromWindows(GetLastError());
+  if (error == 0 && !FlushFileBuffers(file.Get())) error = os::ErrnoFromWindowsError(GetLastError());
+  if (!CloseHandle(file.Release()) && error == 0) error = os::ErrnoFromWindowsError(GetLastError());
   if (error != 0) {
     DeleteFileW(name.c_str());
     Fail(error);
@@ -188,26 +151,7 @@ std::map<HANDLE, HANDLE>& LockTable() {
 
 HANDLE AsHandle(int value) { return LongToHandle(value); }
 
-// The process whose temporary file `name` is ([.]<target>.tmp-<pid>-<count>
-// with a target that `isOurs` accepts), or 0.
-DWORD WriterOfTemporary(std::string_view name, const std::function<bool(std::string_view)>& isOurs) {
-  constexpr std::string_view mark = ".tmp-";
-  const std::size_t at = name.rfind(mark);
-  if (at == std::string_view::npos || at == 0) return 0;
-  const std::string_view numbers = name.substr(at + mark.size());
-  const std::size_t dash = numbers.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == numbers.size()) return 0;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
-  }
-  const std::string_view target = name.substr(0, at);
-  if (!isOurs(target) && !(target[0] == '.' && target.size() > 1 && isOurs(target.substr(1)))) return 0;
-  return static_cast<DWORD>(std::strtoul(std::string(numbers.substr(0, dash)).c_str(), nullptr, 10));
-}
-
 }  // namespace
-
-FileError::FileError(int error) : std::runtime_error(SystemErrorText(error)), errno_(error) {}
 
 std::string ReadWholeFile(const std::string& path) {
   const Handle file = OpenForReading(path);
@@ -266,7 +210,7 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, Temporary
       !MoveFileExW(name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     DeleteFileW(name.c_str());
-    Fail(IsDirectory(target) ? EISDIR : ErrnoFromWindows(error));
+    Fail(IsDirectory(target) ? EISDIR : os::ErrnoFromWindowsError(error));
   }
 }
 
@@ -278,10 +222,10 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
     if (error == ERROR_ACCESS_DENIED && IsDirectory(wide)) return false;
-    Fail(ErrnoFromWindows(error));
+    Fail(os::ErrnoFromWindowsError(error));
   }
   int error = WriteAll(file.Get(), bytes);
-  if (!CloseHandle(file.Release()) && error == 0) error = ErrnoFromWindows(GetLastError());
+  if (!CloseHandle(file.Release()) && error == 0) error = os::ErrnoFromWindowsError(GetLastError());
   if (error != 0) {
     DeleteFileW(wide.c_str());
     Fail(error);
@@ -298,7 +242,7 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
   if (!file.IsOpen()) {
     const DWORD error = GetLastError();
     if (error == ERROR_ACCESS_DENIED && IsDirectory(wide)) Fail(EISDIR);
-    Fail(ErrnoFromWindows(error));
+    Fail(os::ErrnoFromWindowsError(error));
   }
   // Windows refuses the open of a read-only file; Wine, run by root, does not.
   const auto information = InformationOf(file.Get());
@@ -410,9 +354,11 @@ void FolderLock::RemoveStaleTemporaryFiles(const std::function<bool(std::string_
   const DWORD self = GetCurrentProcessId();
   do {
     if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-    const DWORD writer = WriterOfTemporary(os::WideToUtf8(entry.cFileName), isOurs);
+    const std::uint64_t writer = WriterOfTemporaryFile(os::WideToUtf8(entry.cFileName), isOurs);
     // Only a writer that has ended for certain loses its temporary file.
-    if (writer == 0 || writer == self || askAbout(writer) != ESRCH) continue;
+    if (writer == 0 || writer > MAXDWORD || writer == self || askAbout(static_cast<std::int64_t>(writer)) != ESRCH) {
+      continue;
+    }
     DeleteFileW((prefix + entry.cFileName).c_str());
   } while (FindNextFileW(search, &entry));
   FindClose(search);

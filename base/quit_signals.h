@@ -48,6 +48,11 @@ class QuitSignals {
   std::optional<QuitSignal> Wait(const WaitCanceller& canceller);
 
  private:
+  // The system's part of the constructor, for the signals in caught_.
+  void StartCatching();
+  // Blocks until a signal may have come, or `canceller` is cancelled.
+  void WaitForSignalOrCancel(const WaitCanceller& canceller);
+
   std::vector<QuitSignal> caught_;
   std::intptr_t readEnd_ = -1;
   std::intptr_t writeEnd_ = -1;

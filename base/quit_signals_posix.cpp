@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
@@ -52,12 +51,7 @@ void NoteSignal(int number) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(std::initializer_list<QuitSignal> caught) {
-  // Each once: a second sigaction for the same signal would save the first
-  // one's handler as the handling to put back.
-  for (const QuitSignal signal : caught) {
-    if (std::find(caught_.begin(), caught_.end(), signal) == caught_.end()) caught_.push_back(signal);
-  }
+void QuitSignals::StartCatching() {
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) throw SystemCallError(errno);
   readEnd_ = ends[0];
@@ -112,15 +106,10 @@ std::optional<QuitSignal> QuitSignals::Take() {
   }
 }
 
-std::optional<QuitSignal> QuitSignals::Wait(const WaitCanceller& canceller) {
-  for (;;) {
-    // A signal that has come wins over the cancel.
-    if (const std::optional<QuitSignal> signal = Take()) return signal;
-    if (canceller.Cancelled()) return std::nullopt;
-    const int cancelFd = static_cast<int>(canceller.SystemHandle());
-    pollfd entries[2] = {{static_cast<int>(readEnd_), POLLIN, 0}, {cancelFd, POLLIN, 0}};
-    if (poll(entries, 2, -1) < 0 && errno != EINTR) throw SystemCallError(errno);
-  }
+void QuitSignals::WaitForSignalOrCancel(const WaitCanceller& canceller) {
+  const int cancelFd = static_cast<int>(canceller.SystemHandle());
+  pollfd entries[2] = {{static_cast<int>(readEnd_), POLLIN, 0}, {cancelFd, POLLIN, 0}};
+  if (poll(entries, 2, -1) < 0 && errno != EINTR) throw SystemCallError(errno);
 }
 
 }  // namespace umbra::os

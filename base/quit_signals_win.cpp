@@ -76,10 +76,7 @@ Requests& Of(std::intptr_t handle) { return *reinterpret_cast<Requests*>(handle)
 
 }  // namespace
 
-QuitSignals::QuitSignals(std::initializer_list<QuitSignal> caught) {
-  for (const QuitSignal signal : caught) {
-    if (std::find(caught_.begin(), caught_.end(), signal) == caught_.end()) caught_.push_back(signal);
-  }
+void QuitSignals::StartCatching() {
   auto* requests = new Requests;
   requests->caught = caught_;
   requests->pending = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -126,14 +123,9 @@ std::optional<QuitSignal> QuitSignals::Take() {
   return signal;
 }
 
-std::optional<QuitSignal> QuitSignals::Wait(const WaitCanceller& canceller) {
-  for (;;) {
-    // A request that has come wins over the cancel.
-    if (const std::optional<QuitSignal> signal = Take()) return signal;
-    if (canceller.Cancelled()) return std::nullopt;
-    HANDLE waits[2] = {reinterpret_cast<HANDLE>(readEnd_), reinterpret_cast<HANDLE>(canceller.SystemHandle())};
-    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) throw SystemCallError(EINVAL);
-  }
+void QuitSignals::WaitForSignalOrCancel(const WaitCanceller& canceller) {
+  HANDLE waits[2] = {reinterpret_cast<HANDLE>(readEnd_), reinterpret_cast<HANDLE>(canceller.SystemHandle())};
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) throw SystemCallError(EINVAL);
 }
 
 }  // namespace umbra::os

@@ -7,6 +7,7 @@
 
 #include "base/gbk.h"
 #include "base/wide_text_win.h"
+#include "base/windows_errors_win.h"
 
 // The user's regional settings as Windows keeps them: the short date and the
 // long time of the user's locale (zh-CN: "2026/12/12" and "21:22:30"), and
@@ -30,35 +31,6 @@ SYSTEMTIME ToSystemTime(const LocalDateTime& at) {
 std::string ToGbk(const wchar_t* text, int lengthWithNul) {
   if (lengthWithNul <= 1) return std::string();
   return Utf8ToGbk(os::WideToUtf8(std::wstring_view(text, static_cast<std::size_t>(lengthWithNul - 1))));
-}
-
-// The Windows error that words an errno value the core reports; 0 where
-// Windows has none.
-DWORD WindowsErrorFor(int error) {
-  switch (error) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-      return ERROR_ACCESS_DENIED;
-    case EEXIST:
-      return ERROR_FILE_EXISTS;
-    case ENOSPC:
-      return ERROR_DISK_FULL;
-    case EMFILE:
-      return ERROR_TOO_MANY_OPEN_FILES;
-    case ENAMETOOLONG:
-      return ERROR_FILENAME_EXCED_RANGE;
-    case EROFS:
-      return ERROR_WRITE_PROTECT;
-    case ENOTDIR:
-      return ERROR_DIRECTORY;
-    case EINVAL:
-      return ERROR_INVALID_PARAMETER;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-      return 0;
-  }
 }
 
 std::wstring LocaleText(LCTYPE what) {
@@ -121,7 +93,7 @@ std::string LongTimeText(const LocalDateTime& at) {
 }
 
 std::string SystemErrorText(int error) {
-  const DWORD windowsError = WindowsErrorFor(error);
+  const DWORD windowsError = os::WindowsErrorFromErrno(error);
   if (windowsError != 0) {
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

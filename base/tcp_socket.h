@@ -72,7 +72,7 @@ class TcpSocket {
   void Open(const std::string& host, std::uint16_t port, const Deadline& deadline,
             const HostResolver& resolver = ResolveWithSystem);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return socket_ != -1; }
 
   // True when the peer has closed or reset the connection, or has sent bytes
   // that no request asked for, so that it cannot carry a new request.
@@ -95,11 +95,14 @@ class TcpSocket {
 
  private:
   const WaitCanceller* canceller_;
-  int fd_ = -1;
+  // The system's socket: a descriptor, or a Windows SOCKET; -1 for none
+  // (INVALID_SOCKET, on Windows).
+  std::intptr_t socket_ = -1;
 };
 
 // The Windows socket error number for an errno value of a socket call. An
-// errno without a Windows counterpart is passed through unchanged.
+// errno without a Windows counterpart is passed through unchanged. POSIX
+// only, as is the next.
 int WsaCodeFromErrno(int errnoValue);
 
 // The Windows socket error number for a getaddrinfo() result other than 0;

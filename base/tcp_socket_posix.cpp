@@ -1,8 +1,5 @@
-#include "base/tcp_socket.h"
-
 #include <netdb.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -10,14 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <utility>
 
-#include "base/file_descriptor.h"
+#include "base/tcp_socket.h"
+#include "base/tcp_socket_system.h"
+
+// The POSIX calls under TcpSocket: non-blocking sockets, and poll() over the
+// socket and the canceller's eventfd for every wait. Errors come as errno
+// values and go up as the Windows socket numbers they stand for.
 
 namespace umbra::os {
 namespace {
@@ -58,87 +54,53 @@ bool WaitFor(int fd, short events, const Deadline& deadline, const WaitCanceller
   }
 }
 
-struct AddressList {
-  addrinfo* head = nullptr;
+int Fd(socket_system::SocketHandle socket) { return static_cast<int>(socket); }
 
-  AddressList() = default;
-  AddressList(AddressList&& other) noexcept : head(std::exchange(other.head, nullptr)) {}
-  AddressList& operator=(AddressList&&) = delete;
-  ~AddressList() {
-    if (head != nullptr) freeaddrinfo(head);
-  }
-};
+static_assert(sizeof(sockaddr_storage) <= sizeof socket_system::Address::bytes);
 
-// The address list of a numeric host text; empty when the text is a name.
-AddressList NumericAddresses(const std::string& host, std::uint16_t port) {
+const sockaddr* SocketAddressOf(const socket_system::Address& address) {
+  return reinterpret_cast<const sockaddr*>(address.bytes);
+}
+
+}  // namespace
+
+namespace socket_system {
+
+void StartSockets() {}
+
+int LookUpAddresses(const std::string& host, std::optional<std::uint16_t> port, std::vector<Address>& found) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-  AddressList addresses;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses.head) != 0) addresses.head = nullptr;
-  return addresses;
+  hints.ai_flags = port ? AI_NUMERICHOST | AI_NUMERICSERV : 0;
+  const std::string service = port ? std::to_string(*port) : std::string();
+  addrinfo* head = nullptr;
+  const int resolved = getaddrinfo(host.c_str(), port ? service.c_str() : nullptr, &hints, &head);
+  if (resolved != 0) return WsaCodeFromResolver(resolved, errno);
+  KeepAddresses(head, found);
+  freeaddrinfo(head);
+  return 0;
 }
 
-// One lookup under way, shared by the thread that runs it and the caller
-// that waits for it; whoever leaves last frees it, so a caller that stops
-// waiting leaves the lookup to end on its own.
-struct PendingLookup {
-  std::mutex mutex;
-  std::vector<std::string> addresses;
-  int failure = 0;  // a Windows socket error number
-  FileDescriptor done{eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)};
-};
-
-void RunLookup(const std::shared_ptr<PendingLookup>& lookup, const HostResolver& resolver, const std::string& host) {
-  std::vector<std::string> addresses;
-  int failure = 0;
-  try {
-    addresses = resolver(host);
-    if (addresses.empty()) failure = kWsaHostNotFound;
-  } catch (const SocketError& e) {
-    failure = e.Code();
-  } catch (...) {
-    failure = kWsaHostNotFound;
+std::optional<std::string> NumericText(const Address& address) {
+  char text[NI_MAXHOST];
+  if (getnameinfo(SocketAddressOf(address), static_cast<socklen_t>(address.length), text, sizeof text, nullptr, 0,
+                  NI_NUMERICHOST) != 0) {
+    return std::nullopt;
   }
-  {
-    const std::lock_guard<std::mutex> lock(lookup->mutex);
-    lookup->addresses = std::move(addresses);
-    lookup->failure = failure;
-  }
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t written = write(lookup->done.Get(), &one, sizeof one);
+  return std::string(text);
 }
 
-// Runs the resolver on a thread of its own and waits for it no longer than
-// the deadline: a name server that never answers must not hold the caller.
-std::vector<std::string> ResolveWithin(const HostResolver& resolver, const std::string& host, const Deadline& deadline,
-                                       const WaitCanceller* canceller) {
-  auto lookup = std::make_shared<PendingLookup>();
-  if (!lookup->done.IsOpen()) throw SocketError(WsaCodeFromErrno(errno));
-  try {
-    std::thread(RunLookup, lookup, resolver, host).detach();
-  } catch (const std::system_error& e) {
-    throw SocketError(WsaCodeFromErrno(e.code().value()));
-  }
-  if (!WaitFor(lookup->done.Get(), POLLIN, deadline, canceller)) throw SocketError(kWsaTimedOut);
-  const std::lock_guard<std::mutex> lock(lookup->mutex);
-  if (lookup->failure != 0) throw SocketError(lookup->failure);
-  return std::move(lookup->addresses);
-}
-
-// Connects one socket to one address; returns the socket, or -1 with the
-// Windows error number in `wsaCode`.
-int ConnectOne(const addrinfo& address, const Deadline& deadline, const WaitCanceller* canceller, int& wsaCode) {
-  const int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+SocketHandle Connect(const Address& address, const Deadline& deadline, const WaitCanceller* canceller, int& error) {
+  const int fd = socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
   if (fd < 0) {
-    wsaCode = WsaCodeFromErrno(errno);
-    return -1;
+    error = WsaCodeFromErrno(errno);
+    return kNoSocket;
   }
-  int error = 0;
-  if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
-    error = errno;
-    if (error == EINPROGRESS) {
+  int failure = 0;
+  if (connect(fd, SocketAddressOf(address), static_cast<socklen_t>(address.length)) != 0) {
+    failure = errno;
+    if (failure == EINPROGRESS) {
       bool ready = false;
       try {
         ready = WaitFor(fd, POLLOUT, deadline, canceller);
@@ -148,122 +110,67 @@ int ConnectOne(const addrinfo& address, const Deadline& deadline, const WaitCanc
       }
       if (!ready) {
         close(fd);
-        wsaCode = kWsaTimedOut;
-        return -1;
+        error = kWsaTimedOut;
+        return kNoSocket;
       }
-      socklen_t length = sizeof error;
-      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+      socklen_t length = sizeof failure;
+      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
     }
   }
-  if (error != 0) {
+  if (failure != 0) {
     close(fd);
-    wsaCode = WsaCodeFromErrno(error);
-    return -1;
+    error = WsaCodeFromErrno(failure);
+    return kNoSocket;
   }
   return fd;
 }
 
-}  // namespace
+void CloseSocket(SocketHandle socket) noexcept { close(Fd(socket)); }
 
-SocketError::SocketError(int wsaCode)
-    : std::runtime_error("socket error " + std::to_string(wsaCode)), code_(wsaCode) {}
-
-TcpSocket::~TcpSocket() { Close(); }
-
-void TcpSocket::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+bool WaitForSocket(SocketHandle socket, Readiness readiness, const Deadline& deadline,
+                   const WaitCanceller* canceller) {
+  return WaitFor(Fd(socket), readiness == Readiness::Readable ? POLLIN : POLLOUT, deadline, canceller);
 }
 
-void TcpSocket::Open(const std::string& host, std::uint16_t port, const Deadline& deadline,
-                     const HostResolver& resolver) {
-  Close();
-  if (canceller_ != nullptr && canceller_->Cancelled()) throw SocketWaitCancelled();
-  std::vector<AddressList> candidates;
-  candidates.push_back(NumericAddresses(host, port));
-  if (candidates.front().head == nullptr) {
-    candidates.clear();
-    for (const std::string& numeric : ResolveWithin(resolver, host, deadline, canceller_)) {
-      candidates.push_back(NumericAddresses(numeric, port));
-    }
-  }
-
-  int wsaCode = kWsaHostNotFound;
-  for (const AddressList& list : candidates) {
-    for (const addrinfo* address = list.head; address != nullptr; address = address->ai_next) {
-      fd_ = ConnectOne(*address, deadline, canceller_, wsaCode);
-      if (fd_ >= 0) return;
-      if (wsaCode == kWsaTimedOut) throw SocketError(wsaCode);  // the time is spent for every address
-    }
-  }
-  throw SocketError(wsaCode);
+bool WaitForSignal(const WaitCanceller& signal, const Deadline& deadline, const WaitCanceller* canceller) {
+  return WaitFor(static_cast<int>(signal.SystemHandle()), POLLIN, deadline, canceller);
 }
 
-bool TcpSocket::PeerClosedOrSpoke() const {
-  pollfd entry{fd_, POLLIN, 0};
+bool ReadableNow(SocketHandle socket) {
+  pollfd entry{Fd(socket), POLLIN, 0};
   return poll(&entry, 1, 0) != 0;
 }
 
-void TcpSocket::SendAll(std::string_view bytes, const Deadline& deadline) {
-  SendAll(std::span<const std::string_view>(&bytes, 1), deadline);
-}
-
-void TcpSocket::SendAll(std::span<const std::string_view> pieces, const Deadline& deadline) {
-  std::vector<iovec> left;
-  left.reserve(pieces.size());
-  for (const std::string_view piece : pieces) {
-    if (!piece.empty()) left.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
-  }
-  std::size_t first = 0;  // the first piece not sent whole
-  while (first < left.size()) {
-    msghdr message{};
-    message.msg_iov = left.data() + first;
-    message.msg_iovlen = std::min<std::size_t>(left.size() - first, IOV_MAX);
-    const ssize_t sent = sendmsg(fd_, &message, MSG_NOSIGNAL);
-    if (sent > 0) {
-      auto taken = static_cast<std::size_t>(sent);
-      while (taken > 0 && taken >= left[first].iov_len) taken -= left[first++].iov_len;
-      if (taken > 0) {
-        left[first].iov_base = static_cast<char*>(left[first].iov_base) + taken;
-        left[first].iov_len -= taken;
-      }
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!WaitFor(fd_, POLLOUT, deadline, canceller_)) throw SocketWaitTimedOut();
-      continue;
-    }
+std::optional<std::size_t> SendNow(SocketHandle socket, std::span<const std::string_view> pieces) {
+  // As many pieces as one call takes; the caller comes back for the rest.
+  iovec vectors[IOV_MAX < 1024 ? IOV_MAX : 1024];
+  const std::size_t count = std::min(pieces.size(), std::size(vectors));
+  for (std::size_t i = 0; i < count; ++i) vectors[i] = iovec{const_cast<char*>(pieces[i].data()), pieces[i].size()};
+  msghdr message{};
+  message.msg_iov = vectors;
+  message.msg_iovlen = count;
+  for (;;) {
+    const ssize_t sent = sendmsg(Fd(socket), &message, MSG_NOSIGNAL);
+    if (sent >= 0) return static_cast<std::size_t>(sent);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
     throw SocketError(WsaCodeFromErrno(errno));
   }
 }
 
-std::size_t TcpSocket::Receive(char* buffer, std::size_t capacity, const Deadline& deadline) {
+std::optional<std::size_t> ReceiveNow(SocketHandle socket, char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t received = recv(fd_, buffer, capacity, 0);
+    const ssize_t received = recv(Fd(socket), buffer, capacity, 0);
     if (received >= 0) return static_cast<std::size_t>(received);
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) throw SocketError(WsaCodeFromErrno(errno));
-    if (!WaitFor(fd_, POLLIN, deadline, canceller_)) throw SocketWaitTimedOut();
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
+    throw SocketError(WsaCodeFromErrno(errno));
   }
 }
 
-std::vector<std::string> ResolveWithSystem(const std::string& host) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  AddressList addresses;
-  const int resolved = getaddrinfo(host.c_str(), nullptr, &hints, &addresses.head);
-  if (resolved != 0) throw SocketError(WsaCodeFromResolver(resolved, errno));
-  std::vector<std::string> numeric;
-  for (const addrinfo* address = addresses.head; address != nullptr; address = address->ai_next) {
-    char text[NI_MAXHOST];
-    if (getnameinfo(address->ai_addr, address->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0) {
-      numeric.emplace_back(text);
-    }
-  }
-  return numeric;
-}
+int SocketErrorFromErrno(int errnoValue) { return WsaCodeFromErrno(errnoValue); }
+
+}  // namespace socket_system
 
 int WsaCodeFromErrno(int errnoValue) {
   for (const ErrnoToWsa& pair : kErrnoToWsa) {

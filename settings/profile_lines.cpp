@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/gbk.h"
+#include "base/gbk_characters.h"
 #include "base/text.h"
 
 namespace umbra::settings {
@@ -10,26 +10,6 @@ namespace umbra::settings {
 namespace {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-// The second byte of a GBK double-byte character. Unlike the lead byte it
-// overlaps ASCII: "@", the capital and small letters, "[", "\", "]", "^",
-// "_", "`", "{", "|", "}" and "~" can all be the tail of a Chinese character,
-// while "=", ";", blanks, quotes and line ends never can.
-constexpr bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-}
-
-// Bytes taken by the character that starts at `at`. A lead byte without a
-// proper second byte (text that is not valid GBK) stands alone, so that
-// broken text never swallows a byte that means something to the file's
-// syntax.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  if (IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
-      IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
-    return 2;
-  }
-  return 1;
-}
 
 // The profile functions count vertical tabs and form feeds as blanks too.
 std::string_view TrimProfileBlanks(std::string_view text) {
@@ -42,9 +22,14 @@ std::string_view TrimProfileBlanks(std::string_view text) {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
+// The file's characters are walked as a conversion to Unicode reads them
+// (GbkCharacterLength): a lead byte without a proper second byte stands
+// alone, so that broken text never swallows a byte that means something to
+// the file's syntax.
+
 // Position of the first `wanted` that is a character of its own, from `from`.
 std::size_t FindFirstCharacter(std::string_view text, char wanted, std::size_t from = 0) {
-  for (std::size_t at = from; at < text.size(); at += CharacterLength(text, at)) {
+  for (std::size_t at = from; at < text.size(); at += GbkCharacterLength(text, at)) {
     if (text[at] == wanted) return at;
   }
   return kNone;
@@ -53,7 +38,7 @@ std::size_t FindFirstCharacter(std::string_view text, char wanted, std::size_t f
 // Position of the last `wanted` that is a character of its own, from `from`.
 std::size_t FindLastCharacter(std::string_view text, char wanted, std::size_t from = 0) {
   std::size_t found = kNone;
-  for (std::size_t at = from; at < text.size(); at += CharacterLength(text, at)) {
+  for (std::size_t at = from; at < text.size(); at += GbkCharacterLength(text, at)) {
     if (text[at] == wanted) found = at;
   }
   return found;
@@ -150,7 +135,7 @@ std::vector<ProfileLine> SplitProfileLines(std::string_view text) {
 bool SameProfileName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t at = 0; at < a.size();) {
-    const std::size_t length = CharacterLength(a, at);
+    const std::size_t length = GbkCharacterLength(a, at);
     if (length == 2) {
       if (a.substr(at, 2) != b.substr(at, 2)) return false;
     } else if (LowerAscii(a[at]) != LowerAscii(b[at])) {

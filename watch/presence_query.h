@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/gbk_characters.h"
 #include "watch/byte_search.h"
 #include "watch/status_table.h"
 #include "watch/text_split.h"
@@ -60,16 +61,15 @@ std::size_t ForEachStateCode(std::string_view body, std::size_t limit, Take&& ta
   const char* const begin = body.data();
   // Every piece of the body that AnalyzeStr would cut (an entry, a key, a
   // code) starts right after a ";" or "=", never a lead byte, or at the
-  // body's start: EndsAnOddLeadRun serves both delimiters.
+  // body's start: the characters counted from the body's start serve both
+  // delimiters.
   TwoByteScanner<> delimiters(begin, begin + body.size(), ';', '=');
+  GbkCharacterStarts starts(begin);
   // The next ";" or "=" that is not the second byte of a character.
   const auto nextCut = [&]() -> const char* {
     for (;;) {
       const char* const hit = delimiters.Next();
-      if (hit == delimiters.End() || hit == begin || !IsLeadByte(static_cast<unsigned char>(hit[-1])) ||
-          !EndsAnOddLeadRun(begin, hit)) {
-        return hit;
-      }
+      if (hit == delimiters.End() || starts.StartsCharacter(hit)) return hit;
     }
   };
   std::size_t taken = 0;

@@ -4,9 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "base/gbk.h"
+#include "base/gbk_characters.h"
 #include "watch/byte_search.h"
-#include "watch/text_split.h"
 
 namespace umbra {
 
@@ -15,19 +14,17 @@ namespace {
 // Hands `cut` the position of every "," that ends a piece, then returns
 // where the last piece ends: the pieces PieceCursor cuts, found sixteen bytes
 // at a time rather than one search per piece. A "," is never a lead byte, so
-// EndsAnOddLeadRun tells which hits are the second byte of a character.
+// every piece starts where a character starts, and the characters counted
+// from the text's start tell which hits are the second byte of one.
 template <typename Cut>
 const char* CutAtCommas(std::string_view text, Cut&& cut) {
   const char* const begin = text.data();
   TwoByteScanner<> commas(begin, begin + text.size(), ',', ',');
+  GbkCharacterStarts starts(begin);
   for (;;) {
     const char* const hit = commas.Next();
     if (hit == commas.End()) return hit;
-    if (hit != begin && IsLeadByte(static_cast<unsigned char>(hit[-1])) &&
-        EndsAnOddLeadRun(begin, hit)) {
-      continue;
-    }
-    cut(hit);
+    if (starts.StartsCharacter(hit)) cut(hit);
   }
 }
 

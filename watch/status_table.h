@@ -38,8 +38,8 @@ class StatusTable {
   std::size_t size() const { return codes_.size(); }
   bool empty() const { return codes_.empty(); }
 
-  // The views stay good until the table next changes. Inline: a scan asks
-  // for both for every row.
+  // The views stay good until the table next changes. A scan walks the rows
+  // with Walk below; these look up one row, as the report of a change does.
   std::string_view Number(std::size_t row) const {
     const std::size_t start = row == 0 ? 0 : End(row - 1) + 1;
     return std::string_view(numbers_).substr(start, End(row) - start);
@@ -119,7 +119,10 @@ class StatusTable {
 
   std::string numbers_;
   // Where each row's number ends in numbers_; the next one starts a byte
-  // later. A text of 4 GiB or more takes the wide form instead.
+  // later. Four bytes a row, and the wide form only for a text of 4 GiB or
+  // more: eight bytes for every row cost umbrascope-watch --once over
+  // 100,000 numbers about 5% more processor time (once_process_bench), the
+  // extra memory touched for the first time.
   std::vector<std::uint32_t> ends_;
   std::vector<std::size_t> wideEnds_;
   std::vector<std::uint8_t> codes_;                     // a Code per row

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/gbk.h"
 #include "base/text.h"
 
 namespace umbra {
@@ -18,7 +17,8 @@ using PieceList = std::vector<std::string>;
 // the text: a caller that needs only the first few pieces pays for those
 // alone, and nothing is copied. Cuts are found left to right, without
 // overlaps. Both texts are read up to their first NUL byte. A match that
-// would begin on the second byte of a double-byte character is not a match.
+// would begin on the second byte of a double-byte character, by
+// GbkCharacterStarts counted from the piece's start, is not a match.
 class PieceCursor {
  public:
   // `text` must outlive the cursor and every piece it hands out.
@@ -39,15 +39,6 @@ class PieceCursor {
   std::string_view delimiter_;
   std::size_t current_ = 0;
 };
-
-// Whether the byte at `hit` stands right behind an odd run of lead bytes
-// (counted back no further than `begin`), so that it is the second byte of a
-// character. When every piece of a text starts at its start or right after
-// a delimiter that is never a lead byte, this is the run PieceCursor counts
-// from the piece's start, and a delimiter found by a fast byte search cuts
-// exactly when this is false. Runs before different hits never overlap, so
-// counting them stays linear.
-bool EndsAnOddLeadRun(const char* begin, const char* hit);
 
 // Cuts `text` at every occurrence of `delimiter` (the pieces PieceCursor
 // walks, as a list). Empty pieces are kept; the result always holds at least

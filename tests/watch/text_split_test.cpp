@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/gbk.h"
+
 namespace umbra {
 namespace {
 
