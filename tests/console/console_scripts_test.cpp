@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -187,6 +188,47 @@ TEST_F(ScriptsTest, JsonChangesCarryTheNamesFileNamesAndTextStaysAsItWas) {
   EXPECT_EQ(text.err, "");
   EXPECT_EQ(text.out.find("张三"), std::string::npos) << text.out;
 }
+
+// A names file too big for the memory a program may take ends the program
+// with its message and its status for a failure, never an uncaught
+// exception (status 134, "terminate called...").
+struct OutOfMemoryCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+};
+void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class OutOfMemoryTest : public ScriptsTest, public ::testing::WithParamInterface<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemoryTest, EndsWithItsMessage) {
+  // A million and a half names: some hundred MB once read, in a program
+  // limited to 60 MB of address space.
+  {
+    std::filesystem::create_directories(dir_.Path() / "config/umbrascope");
+    std::ofstream names(dir_.Path() / "config/umbrascope/names.ini", std::ios::binary);
+    names << "[names]\n";
+    for (int i = 0; i < 1'500'000; ++i) names << i << "=x\n";
+    ASSERT_TRUE(names.good());
+  }
+  test::WriteFileBytes("1.txt", "");
+  std::string command = "ulimit -v 60000; exec";
+  for (const std::string& arg : GetParam().args) command += " '" + arg + "'";
+  const Finished run = RunProgram({"/bin/sh", "-c", command}, 30s);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, OutOfMemoryTest,
+    ::testing::Values(OutOfMemoryCase{"History", {UMBRASCOPE_HISTORY, "1.txt"}, 1, "umbrascope-history: out of memory\n"},
+                      OutOfMemoryCase{"WatchJson",
+                                      {UMBRASCOPE_WATCH, "--once", "--json", "--numbers", "1", "--endpoint",
+                                       "http://127.0.0.1:9"},
+                                      2,
+                                      "umbrascope-watch: out of memory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HistoryNameCase {
   const char* name;

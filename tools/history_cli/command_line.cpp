@@ -13,7 +13,8 @@ const char kUsage[] =
     "Lines that are no history line are skipped and counted on standard error.\n"
     "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
     "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n"
-    "Exit status: 0, or 1 when a file could not be read, 2 for a wrong command line.\n";
+    "Exit status: 0, or 1 when a file could not be read (or memory ran out), 2 for a\n"
+    "wrong command line.\n";
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -208,3 +209,6 @@ int main(int argc, char** argv) {
     return kMessageShown;
   }
 }
+  } catch (const std::bad_alloc&) {
+    std::fputs("umbrascope-watch: out of memory\n", stderr);
+    return kMessageShown;
