@@ -6,9 +6,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -116,6 +117,23 @@ class QuietWhenCancelled final : public umbra::ForwardingWatchView {
   const std::string cancelled_;
 };
 
+// The part of `folder` (UTF-8) that is a file: the folder itself or one
+// above it, as the command line names it; nothing when no file is in the way.
+std::optional<std::string> FileInTheWay(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path part(std::u8string(folder.begin(), folder.end()));
+  for (; !part.empty(); part = part.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(part, error);
+    if (std::filesystem::exists(status)) {
+      if (std::filesystem::is_directory(status)) return std::nullopt;
+      const std::u8string name = part.u8string();
+      return std::string(name.begin(), name.end());
+    }
+    if (part == part.parent_path()) break;  // the root
+  }
+  return std::nullopt;
+}
+
 int Run(const umbra::console::CommandLine& line) {
   // Caught from the start, so that a signal that comes while the settings
   // are read ends the run as cleanly as one during the watch.
@@ -193,14 +211,21 @@ int main(int argc, char** argv) {
       try {
         umbra::os::EnterFolder(*line.folder);
       } catch (const umbra::os::SystemCallError& e) {
+        // The system says "Not a directory" or "No such file" for a file
+        // standing where the folder (or one above it) should be: named.
+        const std::optional<std::string> file = FileInTheWay(*line.folder);
+        const std::string why = file ? "\"" + *file + "\" is a file, not a folder" : umbra::GbkToUtf8(e.what());
         std::fprintf(stderr, "umbrascope-watch: cannot work in folder \"%s\": %s\n", line.folder->c_str(),
-                     umbra::GbkToUtf8(e.what()).c_str());
+                     why.c_str());
         return kMessageShown;
       }
     }
     return Run(line);
   } catch (const umbra::console::UsageError& e) {
     std::fprintf(stderr, "umbrascope-watch: %s\n%s", e.what(), umbra::console::kUsage);
+    return kMessageShown;
+  } catch (const std::bad_alloc&) {
+    std::fputs("umbrascope-watch: out of memory\n", stderr);
     return kMessageShown;
   } catch (const std::exception& e) {
     // What the window's error display would show, such as a refresh time
@@ -209,6 +234,3 @@ int main(int argc, char** argv) {
     return kMessageShown;
   }
 }
-  } catch (const std::bad_alloc&) {
-    std::fputs("umbrascope-watch: out of memory\n", stderr);
-    return kMessageShown;
