@@ -285,6 +285,28 @@ INSTANTIATE_TEST_SUITE_P(
                         "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Names and file names are the user's: in the text output no control
+// character reaches the terminal raw (an escape sequence could clear the
+// screen or rewrite what it shows), and each is written so that it reads
+// back one way.
+TEST_F(ScriptsTest, HistoryToolTextShowsEveryControlCharacterEscaped) {
+  WriteNames("[names]\n10001=a\x1b[2Jb\x07" "c\x7f\x01\x1f\\x1b\n"
+             "10002=d\u2028e\u2029f\u0085g\u009bh\u00a0i\n");
+  const std::string line = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n");
+  const std::string gbkName = "\xC4\xE3\xBA\xC3.txt";  // 你好 in GBK
+  for (const std::string& file : std::vector<std::string>{"10001.txt", "10002.txt", "x\x1b]0;y\x07.txt", gbkName}) {
+    test::WriteFileBytes(file, line);
+  }
+  const Finished run =
+      RunProgram({UMBRASCOPE_HISTORY, "--events", "10001.txt", "10002.txt", "x\x1b]0;y\x07.txt", gbkName});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "10001\ta\\x1b[2Jb\\x07c\\x7f\\x01\\x1f\\\\x1b\t2026-12-11 03:41:30\t在线!\n"
+            "10002\td\\u2028e\\u2029f\\u0085g\\u009bh\u00a0i\t2026-12-11 03:41:30\t在线!\n"
+            "x\\x1b]0;y\\x07\t\t2026-12-11 03:41:30\t在线!\n"
+            "\\xc4\\xe3\\xba\\xc3\t\t2026-12-11 03:41:30\t在线!\n");
+}
+
 // A history file copied from Windows may have its name in GBK; the CSV
 // stays valid UTF-8, the name's bytes each replaced as ill-formed pieces.
 TEST_F(ScriptsTest, HistoryToolCsvIsValidUtf8WhateverTheFileName) {

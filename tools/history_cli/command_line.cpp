@@ -12,7 +12,8 @@ const char kUsage[] =
     "               tab-separated text\n"
     "Lines that are no history line are skipped and counted on standard error.\n"
     "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
-    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n"
+    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\, other\n"
+    "controls and bytes that are no UTF-8 \\xHH, C1 controls, U+2028 and U+2029 \\uHHHH.\n"
     "Exit status: 0, or 1 when a file could not be read (or memory ran out), 2 for a\n"
     "wrong command line.\n";
 
