@@ -3,8 +3,10 @@
 // files such a watch wrote.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -454,6 +456,30 @@ TEST_F(ScriptsTest, HistoryToolReadsStandardInputWithinBoundedMemory) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "\t\t2026-12-11 03:41:30\t在线!\n\t\t2026-12-11 03:41:30\t在线!\n");
   EXPECT_NE(run.err.find("-: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
+}
+
+// A read that fails part way (here standard input, a socket its other end
+// reset) loses nothing read before it: the rows of the lines read come out,
+// then the error, with status 1.
+TEST_F(ScriptsTest, HistoryToolPrintsWhatItReadBeforeAReadError) {
+  const std::string lines = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n2026/12/11 4:00:00-----隐身中!\r\n");
+  for (const char* listing : {"--events", "--sessions"}) {
+    SCOPED_TRACE(listing);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ASSERT_EQ(::write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    // A byte the other end leaves unread: closing it then resets the
+    // connection, and the reader gets ECONNRESET once it has read the lines.
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    ::close(ends[0]);
+    const Finished run = RunProgram({UMBRASCOPE_HISTORY, listing, "-"}, 10s, ends[1]);
+    ::close(ends[1]);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "umbrascope-history: -: Connection reset by peer\n");
+    EXPECT_EQ(run.out, std::string(listing) == "--events"
+                           ? "\t\t2026-12-11 03:41:30\t在线!\n\t\t2026-12-11 04:00:00\t隐身中!\n"
+                           : "\t\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n");
+  }
 }
 
 // The tool reads lines in the regional format of the locale it runs under,
