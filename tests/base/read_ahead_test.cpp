@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "base/files.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/temp_working_dir.h"
 
 namespace umbra {
@@ -48,7 +49,7 @@ TEST_P(ReadFileInPiecesTest, GivesTheFilesBytesInOrder) {
     read += piece;
     return true;
   });
-  EXPECT_TRUE(read == bytes) << "read " << read.size() << " bytes of " << bytes.size();
+  EXPECT_PRED_FORMAT2(test::SameBytes, bytes, read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadFileInPiecesTest,

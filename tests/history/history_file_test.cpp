@@ -20,6 +20,7 @@
 
 #include "base/gbk.h"
 #include "tests/support/child_process.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/temp_working_dir.h"
 #include "history/history_file_form.h"
 
@@ -215,7 +216,7 @@ TEST_F(HistoryFilesTest, LongFilesAreCheckedWhole) {
     const auto was = inode();
     HistoryFiles files;
     files.AppendLine("4", "new");
-    EXPECT_EQ(ReadFileBytes("4.txt"), NormalizedHistoryText(before) + "new\r\n");
+    EXPECT_PRED_FORMAT2(test::SameBytes, NormalizedHistoryText(before) + "new\r\n", ReadFileBytes("4.txt"));
     EXPECT_EQ(inode() == was, inForm) << "a file in form is appended to in place; any other is replaced";
   }
 }
