@@ -208,13 +208,16 @@ std::optional<std::string> WhyNoOrdinaryUser() {
 
 std::optional<std::string> WhyNoOtherOwner() {
   if (::geteuid() != 0) return std::string("needs root to give a file to another user");
-  char pattern[] = "/tmp/umbrascope-owner-probe-XXXXXX";
-  const int fd = ::mkstemp(pattern);
-  if (fd < 0) return std::string("cannot make a probe file: ") + std::strerror(errno);
+  std::error_code noTemporaryFolder;
+  std::string pattern =
+      (std::filesystem::temp_directory_path(noTemporaryFolder) / "umbrascope-owner-probe-XXXXXX").string();
+  if (noTemporaryFolder) return "cannot find the temporary folder: " + noTemporaryFolder.message();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return "cannot make a probe file " + pattern + ": " + std::strerror(errno);
   const bool given = ::fchown(fd, kNobody, kNobody) == 0;
   const int error = errno;
   ::close(fd);
-  ::unlink(pattern);
+  ::unlink(pattern.c_str());
   if (given) return std::nullopt;
   return "needs real root to give a file to another user, and this process is root only inside a "
          "user namespace of its own (chown: " + std::string(std::strerror(error)) + ")";
