@@ -69,6 +69,16 @@ class StopSignals {
     return came_;
   }
 
+  // The status the run ends with once Came: 0 for a signal; when watching
+  // for the signals failed (which cannot go on unwatched), the failure is
+  // said and the run ends as a refused one.
+  int EndStatus() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) return 0;
+    std::fprintf(stderr, "umbrascope-watch: cannot watch for Ctrl-C: %s\n", umbra::GbkToUtf8(*failure_).c_str());
+    return kMessageShown;
+  }
+
   // Waits until `due` (for ever without one). Returns true when a signal
   // has come.
   bool WaitUntil(std::optional<ConsoleTimer::Clock::time_point> due) {
@@ -83,9 +93,16 @@ class StopSignals {
 
  private:
   void Watch() {
-    if (!signals_.Wait(ended_)) return;
+    std::optional<std::string> failure;
+    try {
+      if (!signals_.Wait(ended_)) return;
+    } catch (const std::exception& e) {
+      // Not let out of the thread, where it would end the process unsaid.
+      failure = e.what();
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
     if (ending_) return;
+    failure_ = std::move(failure);
     came_ = true;
     http_.Cancel();
     changed_.notify_all();
@@ -98,6 +115,7 @@ class StopSignals {
   std::condition_variable changed_;
   bool came_ = false;
   bool ending_ = false;
+  std::optional<std::string> failure_;
   std::thread watcher_;  // last: it starts with everything above in place
 };
 
@@ -168,7 +186,7 @@ int Run(const umbra::console::CommandLine& line) {
   // scan of --once.
   if (stop.Came()) {
     watch.Stop();
-    return 0;
+    return stop.EndStatus();
   }
   // The message has been printed; without a working watch there is nothing
   // left to do.
@@ -180,7 +198,7 @@ int Run(const umbra::console::CommandLine& line) {
   for (;;) {
     if (stop.WaitUntil(timer.NextTick())) {
       watch.Stop();
-      return 0;
+      return stop.EndStatus();
     }
     const auto due = timer.NextTick();
     const auto now = ConsoleTimer::Clock::now();
@@ -189,7 +207,7 @@ int Run(const umbra::console::CommandLine& line) {
     watch.Tick();
     if (stop.Came()) {
       watch.Stop();
-      return 0;
+      return stop.EndStatus();
     }
     if (console.MessageWasShown()) return kMessageShown;
   }
