@@ -77,6 +77,21 @@ enum class TemporaryFile {
 void ReplaceFileWhole(const std::string& path, std::string_view bytes,
                       TemporaryFile temporary = TemporaryFile::UnnamedWhereSupported);
 
+// Writes the next bytes of a replacement: false once a write has failed,
+// after which nothing more need be given (the failure is thrown when the
+// bytes are all given).
+using WriteBytes = std::function<bool(std::string_view bytes)>;
+
+// ReplaceFileWhole for bytes too many to hold at once, such as a long file's
+// own bytes changed on their way: `produce` hands them to `write` piece by
+// piece, in order, and the replacement holds what it handed. An exception
+// from `produce` is thrown on, the target untouched and no temporary file
+// left behind, as for a failed write. Where an unnamed temporary file was
+// written but cannot be given a name, `produce` is called once more for a
+// named one, so it must hand the same bytes each time it is called.
+void ReplaceFileWholeInPieces(const std::string& path, const std::function<void(const WriteBytes& write)>& produce,
+                              TemporaryFile temporary = TemporaryFile::UnnamedWhereSupported);
+
 // Creates `path` holding `bytes`, straight away: no temporary file, no sync.
 // Returns false, touching nothing, when something of that name exists
 // already (a dangling symbolic link included). When the write cannot be

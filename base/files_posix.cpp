@@ -87,10 +87,17 @@ void SyncDirectoryOf(const std::string& path) {
 // The errors by which a kernel or file system says it makes no unnamed files.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+using ProduceBytes = std::function<void(const WriteBytes& write)>;
+
 // Writes the temporary file's bytes, gives it the permissions of the file it
-// will replace and syncs it. Returns 0 or the error.
-int Fill(int fd, std::string_view bytes, const struct stat* replaced) {
-  int error = WriteAll(fd, bytes);
+// will replace and syncs it. Returns 0 or the error; what `produce` throws
+// is thrown on.
+int Fill(int fd, const ProduceBytes& produce, const struct stat* replaced) {
+  int error = 0;
+  produce([fd, &error](std::string_view bytes) {
+    if (error == 0) error = WriteAll(fd, bytes);
+    return error == 0;
+  });
   if (error == 0 && replaced != nullptr) {
     // Only a privileged writer may hand the file back to its owner; for
     // anyone else the owner is already right or cannot be kept.
@@ -117,15 +124,15 @@ int LinkUnnamed(int fd, const std::string& name) {
 // The complete replacement as an unnamed file, named under a hidden
 // temporary name. Returns the name, or nothing when this file system makes
 // no unnamed files or they cannot be named here; throws for other failures.
-std::optional<std::string> UnnamedTemporary(const std::string& target, std::string_view bytes,
+std::optional<std::string> UnnamedTemporary(const std::string& target, const ProduceBytes& produce,
                                             const struct stat* replaced) {
   FileDescriptor file(::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file.IsOpen()) {
     if (NoUnnamedFiles(errno)) return std::nullopt;
     Fail(errno);
   }
-  int error = Fill(file.Get(), bytes, replaced);
-  if (error != 0) Fail(error);  // nothing has a name yet
+  int error = Fill(file.Get(), produce, replaced);
+  if (error != 0) Fail(error);  // nothing has a name yet, whatever ends here
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = HiddenTemporaryNameFor(target);
     error = LinkUnnamed(file.Get(), name);
@@ -143,7 +150,7 @@ std::optional<std::string> UnnamedTemporary(const std::string& target, std::stri
 }
 
 // The complete replacement as a hidden named file.
-std::string NamedTemporary(const std::string& target, std::string_view bytes, const struct stat* replaced) {
+std::string NamedTemporary(const std::string& target, const ProduceBytes& produce, const struct stat* replaced) {
   std::string name;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -153,7 +160,13 @@ std::string NamedTemporary(const std::string& target, std::string_view bytes, co
   }
   if (fd < 0) Fail(EEXIST);
   FileDescriptor file(fd);
-  int error = Fill(fd, bytes, replaced);
+  int error = 0;
+  try {
+    error = Fill(fd, produce, replaced);
+  } catch (...) {
+    ::unlink(name.c_str());
+    throw;
+  }
   if (error == 0) error = file.Close();
   if (error != 0) {
     ::unlink(name.c_str());
@@ -236,6 +249,10 @@ void ReadStandardInputInPieces(const std::function<bool(std::string_view piece)>
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes, TemporaryFile temporary) {
+  ReplaceFileWholeInPieces(path, [bytes](const WriteBytes& write) { write(bytes); }, temporary);
+}
+
+void ReplaceFileWholeInPieces(const std::string& path, const ProduceBytes& produce, TemporaryFile temporary) {
   const std::string target = WriteTarget(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -247,8 +264,8 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, Temporary
   const struct stat* replaced = replacing ? &existing : nullptr;
 
   std::optional<std::string> name;
-  if (temporary == TemporaryFile::UnnamedWhereSupported) name = UnnamedTemporary(target, bytes, replaced);
-  if (!name) name = NamedTemporary(target, bytes, replaced);
+  if (temporary == TemporaryFile::UnnamedWhereSupported) name = UnnamedTemporary(target, produce, replaced);
+  if (!name) name = NamedTemporary(target, produce, replaced);
   if (::rename(name->c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(name->c_str());

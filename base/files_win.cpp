@@ -108,8 +108,9 @@ std::wstring HiddenTemporaryNameFor(const std::wstring& target) {
 }
 
 // The complete replacement as a hidden file beside the target, flushed to
-// the disk. Returns its name; throws, leaving nothing behind, on failure.
-std::wstring HiddenTemporary(const std::wstring& target, std::string_view bytes) {
+// the disk. Returns its name; throws, leaving nothing behind, on failure
+// (what `produce` throws included).
+std::wstring HiddenTemporary(const std::wstring& target, const std::function<void(const WriteBytes&)>& produce) {
   std::wstring name;
   Handle file;
   for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
@@ -118,7 +119,17 @@ std::wstring HiddenTemporary(const std::wstring& target, std::string_view bytes)
     if (!file.IsOpen() && GetLastError() != ERROR_FILE_EXISTS) FailWithLastError();
   }
   if (!file.IsOpen()) Fail(EEXIST);
-  int error = WriteAll(file.Get(), bytes);
+  int error = 0;
+  try {
+    produce([&file, &error](std::string_view bytes) {
+      if (error == 0) error = WriteAll(file.Get(), bytes);
+      return error == 0;
+    });
+  } catch (...) {
+    CloseHandle(file.Release());
+    DeleteFileW(name.c_str());
+    throw;
+  }
   if (error == 0 && !FlushFileBuffers(file.Get())) error = os::ErrnoFromWindowsError(GetLastError());
   if (!CloseHandle(file.Release()) && error == 0) error = os::ErrnoFromWindowsError(GetLastError());
   if (error != 0) {
@@ -192,15 +203,20 @@ void ReadStandardInputInPieces(const std::function<bool(std::string_view piece)>
   }
 }
 
+void ReplaceFileWhole(const std::string& path, std::string_view bytes, TemporaryFile temporary) {
+  ReplaceFileWholeInPieces(path, [bytes](const WriteBytes& write) { write(bytes); }, temporary);
+}
+
 // Windows has no unnamed files: the temporary file is always a hidden named
 // one. The target keeps its attributes; a read-only one is refused.
-void ReplaceFileWhole(const std::string& path, std::string_view bytes, TemporaryFile) {
+void ReplaceFileWholeInPieces(const std::string& path, const std::function<void(const WriteBytes& write)>& produce,
+                              TemporaryFile) {
   const std::wstring target = Wide(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(EACCES);
 
-  const std::wstring name = HiddenTemporary(target, bytes);
+  const std::wstring name = HiddenTemporary(target, produce);
   // The replacement takes the target's attributes (or a new file's) before
   // it takes its name, so the file is never seen hidden.
   const DWORD kept = replacing ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |

@@ -97,4 +97,10 @@ std::string ValidUtf8(std::string_view text) {
   return valid;
 }
 
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+  const SequenceStart start = StartOf(static_cast<unsigned char>(text[at]));
+  if (start.length == 0) return 0;
+  return FittingBytes(text, at, start) == start.length ? start.length : 0;
+}
+
 }  // namespace umbra

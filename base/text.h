@@ -32,6 +32,10 @@ std::string_view TrimBlanks(std::string_view text);
 // are ill-formed; a file name in GBK comes out as a row of U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence that starts at `at` (1 for an
+// ASCII byte), or 0 when the bytes there start none, as ValidUtf8 judges.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+
 // 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
 constexpr int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

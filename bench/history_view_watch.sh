@@ -23,7 +23,8 @@
 # Run it inside scripts/in-loopback-namespace.sh. Needs Xvfb, xdotool and
 # curl; the targets umbrascope, presence-sim, umbrascope_wm_ping and
 # umbrascope_screen_grab. Keeps a screenshot of the view in
-# $ARTIFACTS (/tmp/umbrascope-history-view-watch by default).
+# $ARTIFACTS ($TMPDIR/umbrascope-history-view-watch by default, /tmp without
+# TMPDIR).
 set -euo pipefail
 
 build=$(realpath "$1") seconds=${2:-60} with_view=yes
@@ -35,7 +36,7 @@ for f in "$program" "$sim" "$ping_tool" "$grab"; do
   [ -x "$f" ] || { echo "missing: $f (build umbrascope presence-sim umbrascope_wm_ping umbrascope_screen_grab)" >&2; exit 2; }
 done
 command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 2; }
-artifacts=${ARTIFACTS:-/tmp/umbrascope-history-view-watch}
+artifacts=${ARTIFACTS:-${TMPDIR:-/tmp}/umbrascope-history-view-watch}
 source "$here/../tests/ui/e2e/x_session.sh"
 
 first=100001 count=10000 flip=10 refresh=3

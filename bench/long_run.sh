@@ -14,7 +14,7 @@
 set -euo pipefail
 build=$(realpath "$1") numbers=${2:-1000} minutes=${3:-30}
 program="$build/umbrascope" sim="$build/presence-sim"
-work=$(mktemp -d /tmp/umbrascope-long-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-long-XXXXXX)
 xvfb_pid="" sim_pid="" program_pid=""
 cleanup() {
   for pid in "$program_pid" "$sim_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done

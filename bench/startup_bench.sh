@@ -16,7 +16,7 @@ program="$build/umbrascope"
 for f in "$map_time" "$floor" "$program"; do
   [ -x "$f" ] || { echo "missing: $f (build the targets window_map_time, minimal_webengine_window, umbrascope)" >&2; exit 2; }
 done
-work=$(mktemp -d /tmp/umbrascope-startup-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-startup-XXXXXX)
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT

@@ -19,18 +19,59 @@ else()
 endif()
 include(GoogleTest)
 
+# Every test has a time limit, so that one that hangs fails, named by CTest
+# ("Test #12: Suite.Name ...***Timeout"), instead of holding the whole run
+# for ever. Tests that wait for something give up well within it; a test
+# that needs longer says so (TIMEOUT below, umbrascope_test_time_limit).
+set(UMBRASCOPE_TEST_TIMEOUT 60 CACHE STRING "Seconds a test may take unless it sets a limit of its own")
+
+# gtest_discover_tests for one GoogleTest executable: each of its tests a
+# CTest test with the label and a time limit, TIMEOUT seconds or the default.
+#
+#   umbrascope_discover_tests(net_tests LABELS core [TIMEOUT 120])
+function(umbrascope_discover_tests target)
+  cmake_parse_arguments(DISCOVER "" "LABELS;TIMEOUT" "" ${ARGN})
+  if(NOT DISCOVER_TIMEOUT)
+    set(DISCOVER_TIMEOUT ${UMBRASCOPE_TEST_TIMEOUT})
+  endif()
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS ${DISCOVER_LABELS} TIMEOUT ${DISCOVER_TIMEOUT}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A longer limit for some of an executable's discovered tests: those whose
+# CTest names match one of the regular expressions. Called after the
+# executable's umbrascope_discover_tests, in the same CMakeLists; the tests
+# are known only when CTest runs (or once the executable is built), so the
+# limit is set then, over the list that discovery leaves.
+#
+#   umbrascope_test_time_limit(net_tests SECONDS 180 TESTS "^BodyLimit" ...)
+function(umbrascope_test_time_limit target)
+  cmake_parse_arguments(LIMIT "" "SECONDS" "TESTS" ${ARGN})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_time_limits.cmake)
+  set(text "# Written by umbrascope_test_time_limit: ${target}'s longer limits.\n")
+  foreach(pattern IN LISTS LIMIT_TESTS)
+    string(APPEND text
+      "foreach(test IN LISTS ${target}_TESTS)\n"
+      "  if(test MATCHES [==[${pattern}]==])\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${LIMIT_SECONDS})\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # A GoogleTest executable over the layers it names, labelled "core". Tests
 # that touch files make a fresh working directory of their own
 # (tests/support/temp_working_dir.h), since the program names its files
 # relative to the working directory; CTest starts them all in the build
 # folder of their CMakeLists.
 #
-#   umbrascope_core_test(net_tests LINKS net SOURCES a_test.cpp b_test.cpp)
+#   umbrascope_core_test(net_tests LINKS net SOURCES a_test.cpp b_test.cpp [TIMEOUT seconds])
 function(umbrascope_core_test name)
-  cmake_parse_arguments(TEST "" "" "LINKS;SOURCES" ${ARGN})
+  cmake_parse_arguments(TEST "" "TIMEOUT" "LINKS;SOURCES" ${ARGN})
   add_executable(${name} ${TEST_SOURCES})
   target_link_libraries(${name} PRIVATE ${TEST_LINKS} umbrascope_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS core
-    DISCOVERY_TIMEOUT 60)
+  umbrascope_discover_tests(${name} LABELS core TIMEOUT ${TEST_TIMEOUT})
 endfunction()

@@ -40,12 +40,29 @@ bool IsFileInWrittenForm(const std::string& path) {
 // the settings file beside them.
 bool IsOurFileName(std::string_view name) { return name.ends_with(".txt") || name == "Config.ini"; }
 
-std::string ReadHistoryFile(const std::string& path) {
-  try {
-    return ReadWholeFile(path);
-  } catch (const FileError& e) {
-    ThrowCannot("open", path, e.Errno());
-  }
+// Replaces the file with its lines in the written form and `newLine` after
+// them, converted on their way from the file into the replacement: a file
+// of any length costs a few pieces of memory.
+void ReplaceInWrittenForm(const std::string& path, const std::string& newLine) {
+  ReplaceFileWholeInPieces(path, [&path, &newLine](const WriteBytes& write) {
+    HistoryTextNormalizer normalizer;
+    std::string converted;
+    bool written = true;
+    try {
+      ReadFileInPieces(path, [&](std::string_view piece) {
+        converted.clear();
+        normalizer.Take(piece, converted);
+        return written = write(converted);
+      });
+    } catch (const FileError& e) {
+      ThrowCannot("open", path, e.Errno());
+    }
+    if (!written) return;
+    converted.clear();
+    normalizer.Finish(converted);
+    converted += newLine;
+    write(converted);
+  });
 }
 
 bool CheckedInWrittenForm(const std::string& path) {
@@ -84,22 +101,44 @@ bool IsInWrittenForm(std::string_view bytes) {
   return check.InForm();
 }
 
+void HistoryTextNormalizer::Take(std::string_view piece, std::string& text) {
+  if (piece.empty()) return;
+  std::size_t start = 0;
+  if (afterCr_ && piece.front() == '\n') start = 1;  // written with the CR before it
+  afterCr_ = false;
+  while (start < piece.size()) {
+    const std::size_t end = piece.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      text.append(piece.substr(start));
+      openLine_ = true;
+      return;
+    }
+    text.append(piece.substr(start, end - start));
+    text.append(kLineEnd);
+    openLine_ = false;
+    start = end + 1;
+    if (piece[end] == '\r') {
+      if (start == piece.size()) {
+        afterCr_ = true;
+        return;
+      }
+      if (piece[start] == '\n') ++start;
+    }
+  }
+}
+
+void HistoryTextNormalizer::Finish(std::string& text) {
+  if (openLine_) text.append(kLineEnd);
+  openLine_ = false;
+  afterCr_ = false;
+}
+
 std::string NormalizedHistoryText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 16 + 2);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      out.append(bytes.substr(start));
-      out.append(kLineEnd);
-      break;
-    }
-    out.append(bytes.substr(start, end - start));
-    out.append(kLineEnd);
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-  }
+  HistoryTextNormalizer normalizer;
+  normalizer.Take(bytes, out);
+  normalizer.Finish(out);
   return out;
 }
 
@@ -143,7 +182,7 @@ void HistoryFiles::Write(const std::string& path, const std::string& newLine) {
     // Appending gives the very bytes a rewrite would.
     AppendToFile(path, newLine);
   } else {
-    ReplaceFileWhole(path, NormalizedHistoryText(ReadHistoryFile(path)) + newLine);
+    ReplaceInWrittenForm(path, newLine);
   }
 }
 

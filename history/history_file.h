@@ -31,6 +31,19 @@ std::string HistoryFilePath(std::string_view numberText);
 // are kept like any other byte.
 std::string NormalizedHistoryText(std::string_view fileBytes);
 
+// NormalizedHistoryText for bytes that come piece by piece, such as a file
+// read in pieces: Take appends each piece's part of the text, Finish the end
+// of a last line without one. The pieces may be cut anywhere, in a CR LF too.
+class HistoryTextNormalizer {
+ public:
+  void Take(std::string_view piece, std::string& text);
+  void Finish(std::string& text);
+
+ private:
+  bool afterCr_ = false;   // the last byte taken was a CR: an LF next is part of its line end
+  bool openLine_ = false;  // bytes have come since the last line end
+};
+
 // Whether the bytes are exactly what writing their lines gives: every line
 // ended by CR LF, no lone CR or LF (the same as NormalizedHistoryText(bytes)
 // == bytes). Such a file takes a new line by a plain append.
@@ -44,7 +57,9 @@ class HistoryFiles {
  public:
   // Appends `line` and CR LF to the number's history file, creating it when
   // missing. A file in another form (lone CR or LF line ends, no final line
-  // end) gets its line ends made uniform on the way, by a whole replacement.
+  // end) gets its line ends made uniform on the way, by a whole replacement
+  // that streams the file into its temporary file: any length costs a few
+  // pieces of memory.
   // A read-only file is left as it is and fails like any refused write:
   // "Cannot create file "<full path>". <system text>".
   void AppendLine(std::string_view numberText, std::string_view line);

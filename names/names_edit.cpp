@@ -1,7 +1,6 @@
 #include "names/names_edit.h"
 
 #include <optional>
-#include <vector>
 
 #include "base/gbk.h"
 #include "names/names_lines.h"
@@ -43,22 +42,23 @@ std::string WithEntry(std::string_view text, std::string_view section, std::stri
   std::string entry;
   if (value) entry = std::string(utf8Number) + "=" + std::string(TrimBlanks(*value)) + std::string(lineEnd);
 
-  const std::vector<NamesLine> lines = SplitNamesLines(text);
   std::string out;
   out.reserve(text.size() + entry.size() + section.size() + 4);
-  out.append(text.substr(0, lines.empty() ? text.size() : lines.front().begin));  // a byte order mark
+  std::size_t copied = 0;  // the text before this is in `out`
   bool inSection = false;
   bool placed = !value;
   // Where a new line goes: after the section's last entry, or right after
   // its heading when it has none.
   std::optional<std::size_t> insertAt;
-  for (const NamesLine& line : lines) {
-    std::string_view bytes = text.substr(line.begin, line.end - line.begin);
-    if (!line.utf8) {
+  ForEachNamesLine(text, [&](const NamesLine& line) {
+    out.append(text.substr(copied, line.begin - copied));  // a byte order mark before the first line
+    copied = line.end;
+    const std::string_view bytes = text.substr(line.begin, line.end - line.begin);
+    if (!line.utf8 || line.kind == LineKind::TooLong) {
       // The reader passes over it as if it were not there: no section
       // starts or ends at it, and no value of it counts.
       out.append(bytes);
-      continue;
+      return;
     }
     if (line.kind == LineKind::Section || line.kind == LineKind::BrokenSection) {
       inSection = line.kind == LineKind::Section && line.name == section;
@@ -70,14 +70,15 @@ std::string WithEntry(std::string_view text, std::string_view section, std::stri
         out += entry;
         placed = true;
       }
-      continue;
+      return;
     }
     out.append(bytes);
     if (inSection && (line.kind == LineKind::Section || line.kind == LineKind::Entry ||
                       line.kind == LineKind::NoEquals)) {
       insertAt = out.size();
     }
-  }
+  });
+  out.append(text.substr(copied));
   if (placed) return out;
   if (insertAt) {
     // After a last line that has no line end, the new line needs one first.

@@ -14,6 +14,7 @@ namespace umbra::names {
 namespace {
 
 constexpr char kFileInFolder[] = "/umbrascope/names.ini";
+constexpr std::size_t kSkippedLinesNamed = 10;
 
 // The bytes to edit: the file's, or none when there is no file yet. A file
 // that exists but cannot be read throws, so that a save never replaces what
@@ -52,20 +53,31 @@ std::optional<std::string> NamesFilePath() {
 
 NameBook LoadNames(const std::optional<std::string>& path, std::FILE* warnings) {
   if (!path) return {};
-  std::string text;
+  // A file of junk may have millions of damaged lines: the first few are
+  // named, the rest counted.
+  std::size_t skipped = 0;
+  NamesParser parser([&](const SkippedLine& line) {
+    if (skipped++ >= kSkippedLinesNamed) return;
+    std::fprintf(warnings, "%s:%zu: skipped: %.*s\n", path->c_str(), line.line, static_cast<int>(line.reason.size()),
+                 line.reason.data());
+  });
   try {
-    text = ReadWholeFile(*path);
+    ReadFileInPieces(*path, [&parser](std::string_view piece) {
+      parser.Take(piece);
+      return true;
+    });
   } catch (const FileError& e) {
     if (e.Errno() != ENOENT && e.Errno() != ENOTDIR) {
       std::fprintf(warnings, "%s: %s\n", path->c_str(), GbkToUtf8(e.what()).c_str());
     }
     return {};
   }
-  ParsedNames parsed = ParseNames(text);
-  for (const SkippedLine& skipped : parsed.skipped) {
-    std::fprintf(warnings, "%s:%zu: skipped: %s\n", path->c_str(), skipped.line, skipped.reason.c_str());
+  NameBook book = parser.Finish();
+  if (skipped > kSkippedLinesNamed) {
+    std::fprintf(warnings, "%s: %zu lines skipped in all, the first %zu named above\n", path->c_str(), skipped,
+                 kSkippedLinesNamed);
   }
-  return std::move(parsed.book);
+  return book;
 }
 
 void SaveName(const std::string& path, std::string_view utf8Number, std::string_view utf8Name) {

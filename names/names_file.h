@@ -16,11 +16,13 @@ namespace umbra::names {
 // by default); nothing when the user has no home to keep it in.
 std::optional<std::string> NamesFilePath();
 
-// The file's names and notify settings. A missing file (or no path) is an
-// empty book: no names, every number notified. A file that cannot be read,
-// and every skipped line, is said on `warnings` as
+// The file's names and notify settings, read in pieces: the memory it takes
+// grows with the entries, not with the lines. A missing file (or no path) is
+// an empty book: no names, every number notified. A file that cannot be read
+// is said on `warnings`, and so are the first ten skipped lines, as
 //   <path>:<line>: skipped: <reason>
-// and the rest is read; nothing throws.
+// then, when there were more, how many in all; the rest is read. Nothing
+// throws but running out of memory (std::bad_alloc).
 NameBook LoadNames(const std::optional<std::string>& path, std::FILE* warnings);
 
 // Set the number's name (an empty one removes it), or whether its changes

@@ -1,5 +1,7 @@
 #include "names/names_lines.h"
 
+#include <utility>
+
 namespace umbra::names {
 
 namespace {
@@ -74,21 +76,84 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::vector<NamesLine> SplitNamesLines(std::string_view text) {
-  std::vector<NamesLine> lines;
-  std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  while (start < text.size()) {
-    std::size_t contentEnd = text.find_first_of("\r\n", start);
-    if (contentEnd == std::string_view::npos) contentEnd = text.size();
-    std::size_t end = contentEnd < text.size() ? contentEnd + 1 : contentEnd;
-    if (contentEnd < text.size() && text[contentEnd] == '\r' && end < text.size() && text[end] == '\n') ++end;
-    NamesLine line = Classified(TrimBlanks(text.substr(start, contentEnd - start)));
-    line.begin = start;
-    line.end = end;
-    lines.push_back(line);
-    start = end;
+NamesLineCutter::NamesLineCutter(std::function<void(const NamesLine&)> onLine) : onLine_(std::move(onLine)) {}
+
+void NamesLineCutter::Keep(std::string_view bytes) {
+  if (overlong_) return;
+  if (partial_.size() + bytes.size() > kMaxLineBytes) {
+    overlong_ = true;
+    partial_.clear();
+    return;
   }
-  return lines;
+  partial_.append(bytes);
+}
+
+void NamesLineCutter::HandOn(std::string_view content, std::uint64_t end) {
+  NamesLine line;
+  std::uint64_t begin = lineBegin_;
+  if (overlong_ || content.size() > kMaxLineBytes) {
+    line.kind = LineKind::TooLong;
+  } else {
+    if (first_ && content.starts_with(kByteOrderMark)) {
+      content.remove_prefix(kByteOrderMark.size());
+      begin += kByteOrderMark.size();
+    }
+    line = Classified(TrimBlanks(content));
+  }
+  line.begin = static_cast<std::size_t>(begin);
+  line.end = static_cast<std::size_t>(end);
+  first_ = false;
+  lineBegin_ = end;
+  onLine_(line);
+  partial_.clear();
+  overlong_ = false;
+}
+
+void NamesLineCutter::Take(std::string_view piece) {
+  if (piece.empty()) return;
+  std::size_t i = 0;
+  if (crPending_) {
+    // The line ended at the CR that ended the piece before; an LF right
+    // after it belongs to the same line end.
+    crPending_ = false;
+    i = piece.front() == '\n' ? 1 : 0;
+    HandOn(partial_, taken_ + i);
+  }
+  while (i < piece.size()) {
+    const std::size_t contentEnd = piece.find_first_of("\r\n", i);
+    if (contentEnd == std::string_view::npos) {
+      Keep(piece.substr(i));
+      break;
+    }
+    std::size_t after = contentEnd + 1;
+    if (piece[contentEnd] == '\r') {
+      if (after == piece.size()) {
+        Keep(piece.substr(i, contentEnd - i));
+        crPending_ = true;
+        break;
+      }
+      if (piece[after] == '\n') ++after;
+    }
+    std::string_view content = piece.substr(i, contentEnd - i);
+    if (!partial_.empty() || overlong_) {
+      Keep(content);
+      content = partial_;
+    }
+    HandOn(content, taken_ + after);
+    i = after;
+  }
+  taken_ += piece.size();
+}
+
+void NamesLineCutter::Finish() {
+  if (crPending_ || !partial_.empty() || overlong_) HandOn(partial_, taken_);
+  crPending_ = false;
+}
+
+void ForEachNamesLine(std::string_view text, const std::function<void(const NamesLine&)>& visit) {
+  NamesLineCutter cutter(visit);
+  cutter.Take(text);
+  cutter.Finish();
 }
 
 }  // namespace umbra::names

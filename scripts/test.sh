@@ -30,13 +30,15 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_
   -DUMBRASCOPE_WERROR=ON -DUMBRASCOPE_TESTS=ON -DUMBRASCOPE_LINUX_BUILD="$PWD/build"
 cmake --build build-windows -j2
 
+# Every test has a time limit of its own (cmake/UmbrascopeTesting.cmake);
+# --timeout is the limit of any test that would have none.
 status=0
 echo "== All tests"
-scripts/in-loopback-namespace.sh ctest --test-dir build --output-on-failure -j2 || status=1
+scripts/in-loopback-namespace.sh ctest --test-dir build --output-on-failure --timeout 300 -j2 || status=1
 echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/in-loopback-namespace.sh ctest --test-dir build-sanitize -L core --output-on-failure -j2 || status=1
+scripts/in-loopback-namespace.sh ctest --test-dir build-sanitize -L core --output-on-failure --timeout 300 -j2 || status=1
 echo "== Fuzz targets: their seeds and a fixed number of mutations each"
-scripts/in-loopback-namespace.sh ctest --test-dir build-fuzz -L fuzz --output-on-failure -j2 || status=1
+scripts/in-loopback-namespace.sh ctest --test-dir build-fuzz -L fuzz --output-on-failure --timeout 300 -j2 || status=1
 echo "== Windows core tests and the console programs under Wine"
 scripts/in-loopback-namespace.sh scripts/windows-tests.sh build-windows || status=1
 

@@ -31,4 +31,6 @@ wineboot -i </dev/null >/dev/null 2>&1
 # at the first test that needs them, holding that test's output open.
 wine ipconfig.exe </dev/null >/dev/null 2>&1 || true
 echo "Wine prefix ready in $(( $(date +%s) - started )) s"
-ctest --test-dir "$build" --output-on-failure -j2 "$@"
+# Each test has its time limit (cmake/UmbrascopeTesting.cmake); --timeout
+# is the limit of any test that would have none.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j2 "$@"

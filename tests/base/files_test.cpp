@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -101,6 +102,32 @@ TEST_P(ReplaceFileWholeTest, AWriterKilledInMidWriteLeavesNoVisibleFile) {
     return kind == TemporaryFile::Named && entry.first[0] == '.';
   });
   EXPECT_EQ(after, before);
+}
+
+// A replacement handed over in pieces is the pieces in order; one whose
+// maker fails part way (a file it reads cannot be read to its end) leaves
+// the file as it was and nothing beside it.
+TEST_P(ReplaceFileWholeTest, InPiecesAllOrNothing) {
+  WriteFileBytes("f.ini", "old");
+  ReplaceFileWholeInPieces(
+      "f.ini",
+      [](const WriteBytes& write) {
+        EXPECT_TRUE(write("one "));
+        EXPECT_TRUE(write(""));
+        EXPECT_TRUE(write("two"));
+      },
+      GetParam());
+  EXPECT_EQ(ReadFileBytes("f.ini"), "one two");
+  const auto before = DirectorySnapshot(".");
+  EXPECT_THROW(ReplaceFileWholeInPieces(
+                   "f.ini",
+                   [](const WriteBytes& write) {
+                     write("half");
+                     throw std::runtime_error("the source ended early");
+                   },
+                   GetParam()),
+               std::runtime_error);
+  EXPECT_EQ(DirectorySnapshot("."), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReplaceFileWholeTest,

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -54,6 +55,25 @@ TEST_F(WindowsFilesTest, ReplaceKeepsTheAttributesAndLeavesNoTemporaryFile) {
   ReplaceFileWhole("new.ini", "x");
   EXPECT_EQ(GetFileAttributesW(L"new.ini") & FILE_ATTRIBUTE_HIDDEN, 0u) << "a new file came out hidden";
   EXPECT_EQ(DirectorySnapshot(".").size(), 2u) << "a temporary file was left";
+}
+
+// A replacement handed over in pieces is the pieces in order; one whose
+// maker fails part way leaves the file as it was and nothing beside it.
+TEST_F(WindowsFilesTest, InPiecesAllOrNothing) {
+  WriteFileBytes("f.ini", "old");
+  ReplaceFileWholeInPieces("f.ini", [](const WriteBytes& write) {
+    EXPECT_TRUE(write("one "));
+    EXPECT_TRUE(write("two"));
+  });
+  EXPECT_EQ(ReadFileBytes("f.ini"), "one two");
+  const auto before = DirectorySnapshot(".");
+  EXPECT_THROW(ReplaceFileWholeInPieces("f.ini",
+                                        [](const WriteBytes& write) {
+                                          write("half");
+                                          throw std::runtime_error("the source ended early");
+                                        }),
+               std::runtime_error);
+  EXPECT_EQ(DirectorySnapshot("."), before);
 }
 
 // The read-only attribute stops every write, and changes nothing.

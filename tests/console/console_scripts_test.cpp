@@ -3,14 +3,17 @@
 // files such a watch wrote.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -189,6 +192,47 @@ TEST_F(ScriptsTest, JsonChangesCarryTheNamesFileNamesAndTextStaysAsItWas) {
   EXPECT_EQ(text.out.find("张三"), std::string::npos) << text.out;
 }
 
+// A names file too big for the memory a program may take ends the program
+// with its message and its status for a failure, never an uncaught
+// exception (status 134, "terminate called...").
+struct OutOfMemoryCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+};
+void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class OutOfMemoryTest : public ScriptsTest, public ::testing::WithParamInterface<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemoryTest, EndsWithItsMessage) {
+  // A million and a half names: some hundred MB once read, in a program
+  // limited to 60 MB of address space.
+  {
+    std::filesystem::create_directories(dir_.Path() / "config/umbrascope");
+    std::ofstream names(dir_.Path() / "config/umbrascope/names.ini", std::ios::binary);
+    names << "[names]\n";
+    for (int i = 0; i < 1'500'000; ++i) names << i << "=x\n";
+    ASSERT_TRUE(names.good());
+  }
+  test::WriteFileBytes("1.txt", "");
+  std::string command = "ulimit -v 60000; exec";
+  for (const std::string& arg : GetParam().args) command += " '" + arg + "'";
+  const Finished run = RunProgram({"/bin/sh", "-c", command}, 30s);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, OutOfMemoryTest,
+    ::testing::Values(OutOfMemoryCase{"History", {UMBRASCOPE_HISTORY, "1.txt"}, 1, "umbrascope-history: out of memory\n"},
+                      OutOfMemoryCase{"WatchJson",
+                                      {UMBRASCOPE_WATCH, "--once", "--json", "--numbers", "1", "--endpoint",
+                                       "http://127.0.0.1:9"},
+                                      2,
+                                      "umbrascope-watch: out of memory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct HistoryNameCase {
   const char* name;
   std::vector<std::string> args;
@@ -282,6 +326,28 @@ TEST_F(ScriptsTest, HistoryToolNamesWhatItCouldNotRead) {
     // Both lines of 10001.txt that are history lines, and 10002.txt's.
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), csv ? 4 : 3) << run.out;
   }
+}
+
+// Names and file names are the user's: in the text output no control
+// character reaches the terminal raw (an escape sequence could clear the
+// screen or rewrite what it shows), and each is written so that it reads
+// back one way.
+TEST_F(ScriptsTest, HistoryToolTextShowsEveryControlCharacterEscaped) {
+  WriteNames("[names]\n10001=a\x1b[2Jb\x07" "c\x7f\x01\x1f\\x1b\n"
+             "10002=d\u2028e\u2029f\u0085g\u009bh\u00a0i\n");
+  const std::string line = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n");
+  const std::string gbkName = "\xC4\xE3\xBA\xC3.txt";  // 你好 in GBK
+  for (const std::string& file : std::vector<std::string>{"10001.txt", "10002.txt", "x\x1b]0;y\x07.txt", gbkName}) {
+    test::WriteFileBytes(file, line);
+  }
+  const Finished run =
+      RunProgram({UMBRASCOPE_HISTORY, "--events", "10001.txt", "10002.txt", "x\x1b]0;y\x07.txt", gbkName});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "10001\ta\\x1b[2Jb\\x07c\\x7f\\x01\\x1f\\\\x1b\t2026-12-11 03:41:30\t在线!\n"
+            "10002\td\\u2028e\\u2029f\\u0085g\\u009bh\u00a0i\t2026-12-11 03:41:30\t在线!\n"
+            "x\\x1b]0;y\\x07\t\t2026-12-11 03:41:30\t在线!\n"
+            "\\xc4\\xe3\\xba\\xc3\t\t2026-12-11 03:41:30\t在线!\n");
 }
 
 // A history file copied from Windows may have its name in GBK; the CSV
@@ -431,6 +497,34 @@ TEST_F(ScriptsTest, HistoryToolReadsStandardInputWithinBoundedMemory) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "\t\t2026-12-11 03:41:30\t在线!\n\t\t2026-12-11 03:41:30\t在线!\n");
   EXPECT_NE(run.err.find("-: 1 line(s) skipped, not history lines (2)"), std::string::npos) << run.err;
+}
+
+// A read that fails part way (here standard input, a socket its other end
+// reset) loses nothing read before it: the rows of the lines read come out,
+// then the error, with status 1.
+TEST_F(ScriptsTest, HistoryToolPrintsWhatItReadBeforeAReadError) {
+  const std::string lines = Utf8ToGbk("2026/12/11 3:41:30-----在线!\r\n2026/12/11 4:00:00-----隐身中!\r\n");
+  for (const char* listing : {"--events", "--sessions"}) {
+    SCOPED_TRACE(listing);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ASSERT_EQ(::write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    // A byte the other end leaves unread: closing it then resets the
+    // connection, and the reader gets ECONNRESET once it has read the lines.
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    ::close(ends[0]);
+    const Finished run = RunProgram({UMBRASCOPE_HISTORY, listing, "-"}, 10s, ends[1]);
+    ::close(ends[1]);
+    EXPECT_EQ(run.status, 1);
+    // The error is told where it happened, and again in the closing count of
+    // what could not be read, so a reader of the summary alone still sees it.
+    EXPECT_EQ(run.err,
+              "umbrascope-history: -: Connection reset by peer\n"
+              "umbrascope-history: not read: 1 file(s) not read at all (-)\n");
+    EXPECT_EQ(run.out, std::string(listing) == "--events"
+                           ? "\t\t2026-12-11 03:41:30\t在线!\n\t\t2026-12-11 04:00:00\t隐身中!\n"
+                           : "\t\t2026-12-11 03:41:30\t2026-12-11 04:00:00\t0:18:30\n");
+  }
 }
 
 // The tool reads lines in the regional format of the locale it runs under,

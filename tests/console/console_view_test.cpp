@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,7 +28,13 @@ class CapturedStream {
       : path_(std::filesystem::temp_directory_path() /
               ("umbrascope-captured-" + std::to_string(std::random_device()()) + "-" +
                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))),
-        file_(std::fopen(path_.string().c_str(), "w+b")) {}
+        file_(std::fopen(path_.string().c_str(), "w+b")) {
+    // Said here, rather than the view writing to no file at all.
+    if (file_ == nullptr) {
+      throw std::runtime_error("cannot make " + path_.string() + ": " + std::strerror(errno) +
+                               " (TMPDIR names the folder for it)");
+    }
+  }
   ~CapturedStream() {
     if (file_ != nullptr) std::fclose(file_);
     std::error_code ignored;

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"FolderMissing", {"--once", "--numbers", "1", "--folder", "missing"},
                      "umbrascope-watch: cannot work in folder \"missing\": No such file or directory"},
         RefusedInput{"FolderIsAFile", {"--once", "--numbers", "1", "--folder", "a-file"},
-                     "umbrascope-watch: cannot work in folder \"a-file\": Not a directory"},
+                     "umbrascope-watch: cannot work in folder \"a-file\": \"a-file\" is a file, not a folder"},
+        RefusedInput{"FolderBelowAFile", {"--once", "--numbers", "1", "--folder", "a-file/below/"},
+                     "umbrascope-watch: cannot work in folder \"a-file/below/\": \"a-file\" is a file, not a folder"},
         RefusedInput{"FolderEmpty", {"--once", "--numbers", "1", "--folder", ""},
                      "umbrascope-watch: cannot work in folder \"\": No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -62,12 +62,13 @@ std::vector<std::string> EnvironmentWithEnglishMessages() {
 
 }  // namespace
 
-SpawnedProgram::SpawnedProgram(const std::vector<std::string>& argv) {
+SpawnedProgram::SpawnedProgram(const std::vector<std::string>& argv, int standardInput) {
   int out[2];
   int err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (standardInput >= 0) posix_spawn_file_actions_adddup2(&actions, standardInput, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   std::vector<char*> args;
@@ -133,8 +134,8 @@ Finished SpawnedProgram::Wait(std::chrono::milliseconds limit) {
   return Finished{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out_, err_};
 }
 
-Finished RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
-  SpawnedProgram program(argv);
+Finished RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int standardInput) {
+  SpawnedProgram program(argv, standardInput);
   return program.Wait(limit);
 }
 

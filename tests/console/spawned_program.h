@@ -18,8 +18,10 @@ struct Finished {
 
 class SpawnedProgram {
  public:
-  // Starts `argv[0]` with the arguments, in the current working directory.
-  explicit SpawnedProgram(const std::vector<std::string>& argv);
+  // Starts `argv[0]` with the arguments, in the current working directory;
+  // with `standardInput` (a descriptor of the caller's) as its standard input,
+  // else the caller's own.
+  explicit SpawnedProgram(const std::vector<std::string>& argv, int standardInput = -1);
   ~SpawnedProgram();  // kills the child if it still runs
   SpawnedProgram(const SpawnedProgram&) = delete;
   SpawnedProgram& operator=(const SpawnedProgram&) = delete;
@@ -47,6 +49,6 @@ class SpawnedProgram {
 
 // Runs a program to its end.
 Finished RunProgram(const std::vector<std::string>& argv,
-                    std::chrono::milliseconds limit = std::chrono::seconds(60));
+                    std::chrono::milliseconds limit = std::chrono::seconds(60), int standardInput = -1);
 
 }  // namespace umbra::test

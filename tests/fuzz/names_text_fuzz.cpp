@@ -28,10 +28,10 @@ using names::ParseNames;
 // keys are enough to see a neighbour's line disturbed.
 void CheckOthersKept(const NameBook& before, const NameBook& after, std::string_view text,
                      const std::string& editedGbk) {
-  for (const names::NamesLine& line : names::SplitNamesLines(text)) {
-    if (line.kind != names::LineKind::Entry || !line.utf8 || line.name.empty()) continue;
+  names::ForEachNamesLine(text, [&](const names::NamesLine& line) {
+    if (line.kind != names::LineKind::Entry || !line.utf8 || line.name.empty()) return;
     const std::string number = Utf8ToGbk(line.name);
-    if (number == editedGbk) continue;
+    if (number == editedGbk) return;
     const std::string* was = before.NameOf(number);
     const std::string* is = after.NameOf(number);
     if ((was == nullptr) != (is == nullptr) || (was != nullptr && *was != *is)) {
@@ -40,7 +40,7 @@ void CheckOthersKept(const NameBook& before, const NameBook& after, std::string_
     if (before.Notifies(number) != after.Notifies(number)) {
       Broken("another number's notify setting changed", __FILE__, __LINE__, Shown(line.name));
     }
-  }
+  });
 }
 
 }  // namespace

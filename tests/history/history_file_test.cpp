@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/gbk.h"
 #include "tests/support/child_process.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/temp_working_dir.h"
 #include "history/history_file_form.h"
 
@@ -41,6 +43,20 @@ class NormalizedHistoryTextTest : public ::testing::TestWithParam<NormalizeCase>
 
 TEST_P(NormalizedHistoryTextTest, MakesLineEndsUniform) {
   EXPECT_EQ(NormalizedHistoryText(GetParam().before), GetParam().after);
+}
+
+// The same bytes in two pieces, cut anywhere (inside a CR LF too), as a file
+// read in pieces comes.
+TEST_P(NormalizedHistoryTextTest, MakesLineEndsUniformInPiecesCutAnywhere) {
+  const std::string& before = GetParam().before;
+  for (std::size_t cut = 0; cut <= before.size(); ++cut) {
+    HistoryTextNormalizer normalizer;
+    std::string after;
+    normalizer.Take(std::string_view(before).substr(0, cut), after);
+    normalizer.Take(std::string_view(before).substr(cut), after);
+    normalizer.Finish(after);
+    EXPECT_EQ(after, GetParam().after) << "cut at " << cut;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +216,7 @@ TEST_F(HistoryFilesTest, LongFilesAreCheckedWhole) {
     const auto was = inode();
     HistoryFiles files;
     files.AppendLine("4", "new");
-    EXPECT_EQ(ReadFileBytes("4.txt"), NormalizedHistoryText(before) + "new\r\n");
+    EXPECT_PRED_FORMAT2(test::SameBytes, NormalizedHistoryText(before) + "new\r\n", ReadFileBytes("4.txt"));
     EXPECT_EQ(inode() == was, inForm) << "a file in form is appended to in place; any other is replaced";
   }
 }
@@ -327,6 +343,45 @@ std::string Attempt(HistoryFiles& files, std::string_view number, std::string_vi
 
 std::string CannotCreate(const std::filesystem::path& file, const std::string& why) {
   return "Cannot create file \"" + std::filesystem::absolute(file).string() + "\". " + why;
+}
+
+// A long file with LF line ends is made uniform on its way from the file
+// into its replacement: a file of 48 MiB gets its line all the same in a
+// child whose address space may grow by 32 MiB alone (reading it whole took
+// twice its size), and the resident set stays small.
+TEST_F(HistoryFilesTest, ALongFileIsMadeUniformInLittleMemory) {
+  if (const auto why = test::WhyNoAddressSpaceLimit()) GTEST_SKIP() << *why;
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  const std::string line = "2026/12/10 20:34:05-----\xd4\xda\xcf\xdf!";
+  std::string block;
+  while (block.size() < kMiB) block += line + "\n";
+  const std::size_t blocks = 48;
+  {
+    std::ofstream file("5.txt", std::ios::binary);
+    for (std::size_t i = 0; i < blocks; ++i) file << block;
+    ASSERT_TRUE(file.good()) << "cannot write 5.txt";
+  }
+  const test::LimitedRun run = test::RunWithAddressSpaceHeadroom(32 * kMiB, [] {
+    HistoryFiles files;
+    return Attempt(files, "5", "new");
+  });
+  EXPECT_EQ(run.result, "written");
+  EXPECT_LT(run.peakRssGrowth, 16 * kMiB) << "the resident set grew by " << run.peakRssGrowth / kMiB << " MiB";
+  // Every LF became CR LF, and the new line came last.
+  const std::size_t lines = blocks * (block.size() / (line.size() + 1));
+  EXPECT_EQ(std::filesystem::file_size("5.txt"), lines * (line.size() + 2) + 5);
+  history_form::WrittenFormCheck<> check;
+  std::string tail;
+  ReadFileInPieces("5.txt", [&](std::string_view piece) {
+    check.Take(piece);
+    tail.append(piece.substr(piece.size() > 64 ? piece.size() - 64 : 0));
+    if (tail.size() > 64) tail.erase(0, tail.size() - 64);
+    return true;
+  });
+  EXPECT_TRUE(check.InForm());
+  EXPECT_TRUE(tail.ends_with(line + "\r\nnew\r\n")) << testing::PrintToString(tail);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+      << "a temporary file was left";
 }
 
 // A history file the user made read-only is neither appended to nor

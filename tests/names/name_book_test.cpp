@@ -59,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"EmptyNameIsNoName", "[names]\n10001=\n", {}, {}, {}},
         LinesCase{"NotUtf8IsSkipped", "[names]\n10001=\xD5\xC5\xC8\xFD\n10002=\xC0\n10003=李四\n",
                   {{"10003", "李四"}}, {}, {2, 3}},
+        // UTF-8 that no valid text has: a UTF-16 surrogate (U+D800), an
+        // overlong form, a code point above U+10FFFF, a cut sequence; and the
+        // last valid ones before and after each.
+        LinesCase{"IllFormedUtf8IsSkippedAtItsEdges",
+                  "[names]\n10001=\xED\xA0\x80\n10002=\xED\x9F\xBF\n10003=\xEE\x80\x80\n"
+                  "10004=\xF4\x8F\xBF\xBF\n10005=\xE0\x9F\xBF\n10006=\xF4\x90\x80\x80\n10007=\xE4\xB8\n"
+                  "10008=\xED\xBF\xBF\n",
+                  {{"10002", "\xED\x9F\xBF"}, {"10003", "\xEE\x80\x80"}, {"10004", "\xF4\x8F\xBF\xBF"}},
+                  {},
+                  {2, 6, 7, 8, 9}},
         LinesCase{"ByteOrderMarkIsNoText", "\xEF\xBB\xBF[names]\n10001=张三\n", {{"10001", "张三"}}, {}, {}},
         LinesCase{"FirstOfTwoLinesForANumberCounts",
                   "[names]\n10001=张三\n10001=李四\n[notify]\n10002=0\n10002=1\n", {{"10001", "张三"}}, {"10002"},
@@ -91,6 +101,16 @@ TEST(NameBook, AKeyMatchesTheNumberAsItsTextIsWatched) {
   ASSERT_NE(parsed.book.NameOfUtf8("你好"), nullptr);
   EXPECT_EQ(*parsed.book.NameOfUtf8("你好"), "中文号");
   EXPECT_EQ(parsed.book.NameOfUtf8("10001"), nullptr);
+}
+
+TEST(NameBook, AFileOfJunkKeepsAFewSkippedLinesAndCountsThemAll) {
+  std::string text = "[names]\n";
+  for (int i = 0; i < 1000; ++i) text += "junk\n";
+  const ParsedNames parsed = ParseNames(text + "10001=张三\n");
+  EXPECT_EQ(parsed.skippedCount, 1000u);
+  ASSERT_EQ(parsed.skipped.size(), ParsedNames::kSkippedKept);
+  EXPECT_EQ(parsed.skipped.back().line, ParsedNames::kSkippedKept + 1);
+  ASSERT_NE(parsed.book.NameOf("10001"), nullptr);
 }
 
 TEST(NameBook, SkippedLinesSayWhy) {

@@ -12,6 +12,7 @@
 #include "net/http_client.h"
 #include "tests/net/test_resolvers.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/same_bytes.h"
 
 namespace umbra::net {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(HttpClientWire, HundredThousandEscapedNumbersGoInOneRequest) {
   }
   server.SetScript({ScriptedReply::Ok("1=1;")});
   EXPECT_EQ(client.Get(server.Url(path)), "1=1;");
-  EXPECT_EQ(server.Requests()[0].bytes, ExpectedRequest(target, HostHeader()));
+  EXPECT_PRED_FORMAT2(test::SameBytes, ExpectedRequest(target, HostHeader()), server.Requests()[0].bytes);
 }
 
 TEST_F(HttpClientWire, HundredThousandNumbersGoInOneRequest) {
@@ -106,8 +107,8 @@ TEST_F(HttpClientWire, HundredThousandNumbersGoInOneRequest) {
     body += "online[" + std::to_string(i) + "]=1;";
   }
   server.SetScript({ScriptedReply::Ok(body)});
-  EXPECT_EQ(client.Get(server.Url(target)), body);
-  EXPECT_EQ(server.Requests()[0].bytes, ExpectedRequest(target, HostHeader()));
+  EXPECT_PRED_FORMAT2(test::SameBytes, body, client.Get(server.Url(target)));
+  EXPECT_PRED_FORMAT2(test::SameBytes, ExpectedRequest(target, HostHeader()), server.Requests()[0].bytes);
 }
 
 TEST_F(HttpClientWire, KeepsOneConnectionForSeveralRequests) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/loopback_socket.h"
+#include "tests/support/same_bytes.h"
 
 namespace umbra::net {
 namespace {
@@ -68,8 +69,7 @@ TEST(TcpConnectionPieces, ThePeerReadsThemInOrderAsOneText) {
   connection.SendAll(pieces, Deadline(std::chrono::seconds(30)));
   connection.Close();
   const std::string received = reader.Received();
-  ASSERT_EQ(received.size(), expected.size());
-  EXPECT_TRUE(received == expected);
+  EXPECT_PRED_FORMAT2(test::SameBytes, expected, received);
 }
 
 }  // namespace

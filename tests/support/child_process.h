@@ -2,6 +2,7 @@
 // Running a piece of a test in a forked child, for what must not touch the
 // test process: dropped privileges, resource limits, a death in mid-write.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,31 @@ struct ChildEnd {
 // Runs `body` in a forked child that is allowed to die, and tells how it
 // ended. `body` returns the exit status.
 ChildEnd RunChildToItsEnd(const std::function<int()>& body);
+
+// What a child run under a memory limit gave back.
+struct LimitedRun {
+  std::string result;             // as RunInChild gives it
+  std::uint64_t peakRssGrowth = 0;  // bytes its peak resident set grew beyond its start
+};
+
+// Runs `body` in a forked child whose address space may grow by at most
+// `headroom` bytes beyond what it holds at the start (RLIMIT_AS), so that a
+// body that would take more fails there (std::bad_alloc, or a failed
+// mapping) instead of taking the machine's memory. Also measures how far
+// the child's resident set grew at its peak.
+LimitedRun RunWithAddressSpaceHeadroom(std::uint64_t headroom, const std::function<std::string()>& body);
+
+// Why no address-space limit can be set here, or nothing when it can:
+// AddressSanitizer reserves terabytes of address space for its own use.
+std::optional<std::string> WhyNoAddressSpaceLimit();
+
+// Makes every later open of a file for reading in the calling process fail
+// with EACCES, as a file without read permission does for an ordinary user:
+// a file that cannot be read, for root too, whom permission bits do not
+// stop (nor a user namespace's root, who cannot become another user).
+// Folders and opens for writing are left alone. For a forked child: it
+// cannot be undone. False where the system takes no such filter.
+bool RefuseOpeningFilesForReading();
 
 // Makes the calling process an ordinary user (nobody, 65534) so that file
 // permissions apply to it; tests run as root, which ignores them. A process

@@ -10,8 +10,14 @@
 namespace umbra::test {
 
 std::filesystem::path MakeFreshDirectory(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::error_code noFolder;
+  const std::filesystem::path parent = std::filesystem::temp_directory_path(noFolder);
+  if (noFolder) throw std::runtime_error("cannot make a scratch directory: " + noFolder.message() + " (set TMPDIR)");
+  std::string pattern = (parent / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a scratch directory " + pattern + ": " + std::strerror(errno) +
+                             " (TMPDIR names the folder for it)");
+  }
   return pattern;
 }
 

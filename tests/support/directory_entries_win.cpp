@@ -8,14 +8,17 @@ namespace umbra::test {
 
 std::filesystem::path MakeFreshDirectory(const std::string& prefix) {
   const std::filesystem::path parent = std::filesystem::temp_directory_path();
+  DWORD error = 0;
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
     const std::filesystem::path path =
         parent / (prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount() + attempt));
     // Fails when the name is taken, so the directory is this call's alone.
     if (CreateDirectoryW(path.c_str(), nullptr)) return path;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) break;
   }
-  throw std::runtime_error("cannot make a temporary directory");
+  throw std::runtime_error("cannot make a scratch directory in " + parent.string() + ": error " +
+                           std::to_string(error) + " (TMP names the folder for it)");
 }
 
 // Windows has no inode or mode: the file index and the attributes stand in.

@@ -15,8 +15,10 @@ const char kUsage[] =
     "Dates such as 05/06/2026 are read day or month first as each file's own\n"
     "lines show; where they cannot, standard error says so for that file.\n"
     "Names come from $XDG_CONFIG_HOME/umbrascope/names.ini (~/.config/...);\n"
-    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\.\n"
-    "Exit status: 0, or 1 when a file could not be read, 2 for a wrong command line.\n";
+    "tabs, line breaks and backslashes in texts are written \\t \\n \\r \\\\, other\n"
+    "controls and bytes that are no UTF-8 \\xHH, C1 controls, U+2028 and U+2029 \\uHHHH.\n"
+    "Exit status: 0, or 1 when a file could not be read (or memory ran out), 2 for a\n"
+    "wrong command line.\n";
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

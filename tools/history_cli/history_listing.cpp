@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/gbk.h"
+#include "base/text.h"
 #include "history/history_sessions.h"
 #include "history/iso_date_time.h"
 
@@ -50,16 +51,52 @@ std::string NumberOfPath(std::string_view path) {
 }
 
 std::string TabField(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string field;
   field.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '\t': field += "\\t"; break;
-      case '\n': field += "\\n"; break;
-      case '\r': field += "\\r"; break;
-      case '\\': field += "\\\\"; break;
-      default: field += c;
+  const auto escaped = [&field](const char* prefix, unsigned value, int digits) {
+    field += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) field += kHex[(value >> shift) & 0xF];
+  };
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = Utf8SequenceAt(utf8, at);
+    if (length == 1) {
+      switch (byte) {
+        case '\t': field += "\\t"; break;
+        case '\n': field += "\\n"; break;
+        case '\r': field += "\\r"; break;
+        case '\\': field += "\\\\"; break;
+        default:
+          // Every other control byte could move a terminal's cursor, ring
+          // it, or start an escape sequence.
+          if (byte < 0x20 || byte == 0x7F) {
+            escaped("\\x", byte, 2);
+          } else {
+            field += static_cast<char>(byte);
+          }
+      }
+      ++at;
+      continue;
     }
+    if (length == 0) {
+      // A byte of no UTF-8 text (a file name in GBK): shown, never passed
+      // raw to a terminal that might take it as a control.
+      escaped("\\x", byte, 2);
+      ++at;
+      continue;
+    }
+    const auto second = static_cast<unsigned char>(utf8[at + 1]);
+    const auto third = length > 2 ? static_cast<unsigned char>(utf8[at + 2]) : 0u;
+    if (length == 2 && byte == 0xC2 && second < 0xA0) {
+      escaped("\\u", second, 4);  // U+0080 to U+009F, the C1 controls
+    } else if (length == 3 && byte == 0xE2 && second == 0x80 && (third == 0xA8 || third == 0xA9)) {
+      escaped("\\u", 0x2000u + (third - 0x80u), 4);  // U+2028 and U+2029, line and paragraph separators
+    } else {
+      field.append(utf8.substr(at, length));
+    }
+    at += length;
   }
   return field;
 }

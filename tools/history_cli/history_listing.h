@@ -13,8 +13,12 @@ namespace umbra::history_cli {
 // folder and without ".txt".
 std::string NumberOfPath(std::string_view path);
 
-// A text as one field of a tab-separated line: tab, LF, CR and backslash
-// written as \t, \n, \r and \\, so that no text can split a line or a field.
+// A text as one field of a tab-separated line, safe to show on a terminal:
+// tab, LF, CR and backslash written as \t, \n, \r and \\, so that no text can
+// split a line or a field; every other C0 control, DEL, and each byte that
+// is no UTF-8 as \xHH (\x1b, \x7f, \xc4); the C1 controls and the line and
+// paragraph separators as \uHHHH (\u009b, \u2028, \u2029). Since a
+// backslash itself is doubled, every escape reads back one way.
 std::string TabField(std::string_view utf8);
 
 // Tab-separated text, one line per session: number, name (empty for a

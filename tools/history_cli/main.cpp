@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ using umbra::history_cli::CommandLine;
 using umbra::history_cli::Listing;
 
 constexpr int kFileUnreadable = 1;
+// Anything else that ends the run early, such as running out of memory.
+constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -205,5 +209,14 @@ int main(int argc, char** argv) {
   } catch (const umbra::history_cli::UsageError& e) {
     std::fprintf(stderr, "umbrascope-history: %s\n%s", e.what(), umbra::history_cli::kUsage);
     return kUsage;
+  } catch (const std::bad_alloc&) {
+    // A names file of millions of entries, say: what was printed stands.
+    std::fflush(stdout);
+    std::fputs("umbrascope-history: out of memory\n", stderr);
+    return kFailed;
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "umbrascope-history: %s\n", umbra::GbkToUtf8(e.what()).c_str());
+    return kFailed;
   }
 }

@@ -1,10 +1,12 @@
 // presence-sim: answers the presence query on 127.0.0.1 with states that
 // change over time, reproducibly from a seed.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "tools/presence_sim/presence_server.h"
@@ -32,9 +34,7 @@ bool ParseUnsigned(const char* text, unsigned long long max, unsigned long long&
   return errno == 0 && *end == '\0' && out <= max;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   umbra::sim::SimOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -58,13 +58,21 @@ int main(int argc, char** argv) {
     }
     ++i;
   }
+  umbra::sim::PresenceServer server(options);
+  std::printf("http://127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
+  std::fflush(stdout);
+  server.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   try {
-    umbra::sim::PresenceServer server(options);
-    std::printf("http://127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
-    std::fflush(stdout);
-    server.Run();
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("presence-sim: out of memory\n", stderr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "presence-sim: %s\n", e.what());
-    return 1;
   }
+  return 1;
 }

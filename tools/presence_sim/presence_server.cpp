@@ -7,8 +7,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -88,7 +90,24 @@ void PresenceServer::Run() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       Fail("accept");
     }
-    std::thread([this, connection] { Serve(connection); }).detach();
+    try {
+      std::thread([this, connection] { ServeToTheEnd(connection); }).detach();
+    } catch (const std::system_error& e) {
+      // No thread to spare just now: this client goes unanswered, the
+      // server goes on with the next.
+      std::fprintf(stderr, "presence-sim: a connection closed unanswered: %s\n", e.what());
+      ::close(connection);
+    }
+  }
+}
+
+void PresenceServer::ServeToTheEnd(int connection) const {
+  // An exception must not leave this thread: it would end the process.
+  try {
+    Serve(connection);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "presence-sim: a connection ended: %s\n", e.what());
+    ::close(connection);
   }
 }
 

@@ -27,6 +27,8 @@ class PresenceServer {
   [[noreturn]] void Run();
 
  private:
+  // Serve, with what it throws (out of memory) said and the connection closed.
+  void ServeToTheEnd(int connection) const;
   void Serve(int connection) const;
   std::uint64_t CurrentEpoch() const;
 

@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +68,16 @@ class StopSignals {
     return came_;
   }
 
+  // The status the run ends with once Came: 0 for a signal; when watching
+  // for the signals failed (which cannot go on unwatched), the failure is
+  // said and the run ends as a refused one.
+  int EndStatus() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) return 0;
+    std::fprintf(stderr, "umbrascope-watch: cannot watch for Ctrl-C: %s\n", umbra::GbkToUtf8(*failure_).c_str());
+    return kMessageShown;
+  }
+
   // Waits until `due` (for ever without one). Returns true when a signal
   // has come.
   bool WaitUntil(std::optional<ConsoleTimer::Clock::time_point> due) {
@@ -80,9 +92,16 @@ class StopSignals {
 
  private:
   void Watch() {
-    if (!signals_.Wait(ended_)) return;
+    std::optional<std::string> failure;
+    try {
+      if (!signals_.Wait(ended_)) return;
+    } catch (const std::exception& e) {
+      // Not let out of the thread, where it would end the process unsaid.
+      failure = e.what();
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
     if (ending_) return;
+    failure_ = std::move(failure);
     came_ = true;
     http_.Cancel();
     changed_.notify_all();
@@ -95,8 +114,26 @@ class StopSignals {
   std::condition_variable changed_;
   bool came_ = false;
   bool ending_ = false;
+  std::optional<std::string> failure_;
   std::thread watcher_;  // last: it starts with everything above in place
 };
+
+// The part of `folder` (UTF-8) that is a file: the folder itself or one
+// above it, as the command line names it; nothing when no file is in the way.
+std::optional<std::string> FileInTheWay(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path part(std::u8string(folder.begin(), folder.end()));
+  for (; !part.empty(); part = part.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(part, error);
+    if (std::filesystem::exists(status)) {
+      if (std::filesystem::is_directory(status)) return std::nullopt;
+      const std::u8string name = part.u8string();
+      return std::string(name.begin(), name.end());
+    }
+    if (part == part.parent_path()) break;  // the root
+  }
+  return std::nullopt;
+}
 
 int Run(const umbra::console::CommandLine& line) {
   // Caught from the start, so that a signal that comes while the settings
@@ -141,7 +178,7 @@ int Run(const umbra::console::CommandLine& line) {
   // scan of --once.
   if (stop.Came()) {
     draw(watch.Stop());
-    return 0;
+    return stop.EndStatus();
   }
   // The message has been printed; without a working watch there is nothing
   // left to do.
@@ -153,7 +190,7 @@ int Run(const umbra::console::CommandLine& line) {
   for (;;) {
     if (stop.WaitUntil(timer.NextTick())) {
       draw(watch.Stop());
-      return 0;
+      return stop.EndStatus();
     }
     const auto due = timer.NextTick();
     const auto now = ConsoleTimer::Clock::now();
@@ -162,7 +199,7 @@ int Run(const umbra::console::CommandLine& line) {
     draw(watch.Tick(inputs));
     if (stop.Came()) {
       draw(watch.Stop());
-      return 0;
+      return stop.EndStatus();
     }
     if (console.MessageWasShown()) return kMessageShown;
   }
@@ -184,14 +221,21 @@ int main(int argc, char** argv) {
       try {
         umbra::os::EnterFolder(*line.folder);
       } catch (const umbra::os::SystemCallError& e) {
+        // The system says "Not a directory" or "No such file" for a file
+        // standing where the folder (or one above it) should be: named.
+        const std::optional<std::string> file = FileInTheWay(*line.folder);
+        const std::string why = file ? "\"" + *file + "\" is a file, not a folder" : umbra::GbkToUtf8(e.what());
         std::fprintf(stderr, "umbrascope-watch: cannot work in folder \"%s\": %s\n", line.folder->c_str(),
-                     umbra::GbkToUtf8(e.what()).c_str());
+                     why.c_str());
         return kMessageShown;
       }
     }
     return Run(line);
   } catch (const umbra::console::UsageError& e) {
     std::fprintf(stderr, "umbrascope-watch: %s\n%s", e.what(), umbra::console::kUsage);
+    return kMessageShown;
+  } catch (const std::bad_alloc&) {
+    std::fputs("umbrascope-watch: out of memory\n", stderr);
     return kMessageShown;
   } catch (const std::exception& e) {
     // What the window's error display would show, such as a refresh time

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "base/system_call_error.h"
@@ -52,8 +53,28 @@ QString ProgramDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/umbrascope");
 }
 
+namespace {
+
+// The part of `folder` that is a file, the folder itself or one above it,
+// as the user would look for it; empty when no file is in the way.
+QString FileInTheWay(const QString& folder) {
+  QFileInfo part(QDir::cleanPath(QDir().absoluteFilePath(folder)));
+  while (!part.exists()) {
+    const QString above = part.absolutePath();
+    if (above == part.absoluteFilePath()) return QString();  // the root
+    part = QFileInfo(above);
+  }
+  return part.isDir() ? QString() : QDir::toNativeSeparators(part.absoluteFilePath());
+}
+
+}  // namespace
+
 QString EnterProgramFolder(const QString& folder) {
   const QString shown = QDir::toNativeSeparators(folder);
+  // Making or entering the folder fails alike then, and "cannot make the
+  // folder" would not tell the user what to move.
+  const QString file = FileInTheWay(folder);
+  if (!file.isEmpty()) return QStringLiteral("无法使用文件夹 %1：%2 是文件，不是文件夹").arg(shown, file);
   if (!QDir().mkpath(folder)) return QStringLiteral("无法建立文件夹 %1").arg(shown);
   try {
     os::EnterFolder(QFile::encodeName(folder).toStdString());

@@ -33,7 +33,8 @@ ProgramOptions ReadProgramOptions(const QStringList& arguments);
 QString ProgramDataFolder();
 
 // Makes `folder` (and the folders above it) where it is missing, and works
-// in it from now on. Empty when done; else why not, for the user.
+// in it from now on. Empty when done; else why not, for the user: a file
+// standing where the folder or one above it should be is named as such.
 QString EnterProgramFolder(const QString& folder);
 
 }  // namespace umbra::ui

@@ -13,7 +13,7 @@ set -euo pipefail
 
 program=$(realpath "$1") sim=$(realpath "$2") ping_tool=$(realpath -m "$3")
 [ -x "$ping_tool" ] || { echo "SKIP: the ping tool was not built (libxcb1-dev missing)"; exit 77; }
-artifacts=$(mktemp -d /tmp/umbrascope-quit-XXXXXX)
+artifacts=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-quit-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
 
 start_display

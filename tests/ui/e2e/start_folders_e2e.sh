@@ -14,7 +14,7 @@
 set -euo pipefail
 
 program=$(realpath "$1") sim=$(realpath "$2")
-artifacts=$(mktemp -d /tmp/umbrascope-folders-XXXXXX)
+artifacts=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-folders-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
 
 start_display

@@ -8,7 +8,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/umbrascope-e2e-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-e2e-XXXXXX)
 
 # The window names the tools look for are Chinese ("设置", "提示"), and xdotool
 # matches them only in a UTF-8 locale: a login that sets no LANG leaves the
