@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/files.h"
 #include "history/history_reader.h"
+#include "history/watch_record.h"
 
 namespace umbra {
 
@@ -36,7 +38,14 @@ class HistoryFolder {
   // out. A history that did not change is the same object as last time.
   std::vector<std::shared_ptr<const NumberHistory>> Read();
 
+  // The folder's watch record as the last Read found it (read again only
+  // when it changed); null where there is none or it cannot be read, and
+  // the history files' lines alone then tell when they were watched.
+  std::shared_ptr<const WatchRecord> Record() const { return record_; }
+
  private:
+  void ReadRecord();
+
   struct Known {
     FileIdentity identity;
     std::shared_ptr<const NumberHistory> history;  // null: no history line
@@ -44,6 +53,8 @@ class HistoryFolder {
 
   std::string folder_;
   std::unordered_map<std::string, Known> known_;
+  std::optional<FileIdentity> recordIdentity_;
+  std::shared_ptr<const WatchRecord> record_;
 };
 
 }  // namespace umbra

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@
 #include "tools/history_cli/history_listing.h"
 #include "history/history_csv.h"
 #include "history/history_reader.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
+#include "history/watch_record.h"
 #include "names/names_file.h"
 
 namespace {
@@ -56,10 +59,38 @@ class SkippedLines {
   std::vector<std::size_t> named_;
 };
 
+// The watch records of the folders the files are in, each read once: what
+// they say of a number is the time its sessions count in.
+class WatchRecords {
+ public:
+  // Nothing known for standard input, nor where a folder has no record or
+  // one that cannot be read: the lines alone then tell (watched_time.h).
+  umbra::WatchedSpans For(const std::string& path) {
+    if (path == "-") return {};
+    const std::string folder = umbra::history_cli::FolderOfPath(path);
+    auto known = records_.find(folder);
+    if (known == records_.end()) {
+      std::optional<umbra::WatchRecord> record;
+      try {
+        record = umbra::WatchRecord::Read(folder);
+      } catch (const umbra::FileError& e) {
+        std::fprintf(stderr, "umbrascope-history: %s: %s; only the history lines tell when they were watched\n",
+                     umbra::WatchRecordPath(folder).c_str(), umbra::GbkToUtf8(e.what()).c_str());
+      }
+      known = records_.emplace(folder, std::move(record)).first;
+    }
+    if (!known->second) return {};
+    return known->second->For(umbra::history_cli::NumberOfPath(path));
+  }
+
+ private:
+  std::map<std::string, std::optional<umbra::WatchRecord>> records_;
+};
+
 // Reads one file (or standard input for "-") as a stream and prints its
 // sessions or changes as they are read. Throws FileError.
 void List(const CommandLine& line, const umbra::names::NameBook& names, const std::string& path,
-          SkippedLines& skipped) {
+          WatchRecords& records, SkippedLines& skipped) {
   const std::string number = path == "-" ? std::string() : umbra::history_cli::NumberOfPath(path);
   const std::string* found = names.NameOfUtf8(number);
   const std::string name = found != nullptr ? *found : std::string();
@@ -71,7 +102,6 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     Print(out);
     out.clear();
   };
-  umbra::SessionBuilder sessions;
   const auto printSession = [&](const umbra::OnlineSession& session) {
     if (line.csv) {
       umbra::AppendSessionCsvRow(out, rowStart, session);
@@ -80,11 +110,13 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     }
     flushIfFull();
   };
+  std::optional<umbra::PresenceWalk> sessions;
+  if (line.listing == Listing::Sessions) sessions.emplace(records.For(path), nullptr, printSession);
   umbra::HistoryLineStream stream(
       [&](std::span<const umbra::HistoryEvent> events) {
         for (const umbra::HistoryEvent& event : events) {
-          if (line.listing == Listing::Sessions) {
-            if (const umbra::OnlineSession* session = sessions.Take(event)) printSession(*session);
+          if (sessions) {
+            sessions->Take(event);
             continue;
           }
           if (line.csv) {
@@ -111,9 +143,7 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     throw;
   }
   stream.Finish();
-  if (line.listing == Listing::Sessions) {
-    if (const auto open = sessions.Finish()) printSession(*open);
-  }
+  if (sessions) sessions->Finish();
   Print(out);
 }
 
@@ -124,10 +154,11 @@ int Run(const CommandLine& line) {
     Print(line.listing == Listing::Sessions ? umbra::SessionsCsvHeader(kColumns) : umbra::EventsCsvHeader(kColumns));
   }
   int status = 0;
+  WatchRecords records;
   for (const std::string& path : line.files) {
     SkippedLines skipped;
     try {
-      List(line, names, path, skipped);
+      List(line, names, path, records, skipped);
     } catch (const umbra::FileError& e) {
       std::fflush(stdout);
       // A pipe, a device or a folder could hold the reader for ever or

@@ -1,0 +1,102 @@
+#include "history/number_presence.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/local_epoch.h"
+
+namespace umbra {
+
+PresenceWalk::PresenceWalk(WatchedSpans recorded, OnStretch onStretch, OnSession onSession)
+    : watched_(std::move(recorded)), onStretch_(std::move(onStretch)), onSession_(std::move(onSession)) {}
+
+void PresenceWalk::Take(const HistoryEvent& event) {
+  const long long at = last_ ? std::max(event.epochSeconds, *last_) : event.epochSeconds;
+  watched_.UpToLine(last_, at, event.kind, spans_);
+  for (const TimeSpan& span : spans_) Cover(span.start, span.end);
+  Line(event, at);
+  last_ = at;
+}
+
+void PresenceWalk::Finish() {
+  if (last_) {
+    watched_.AfterLastLine(*last_, spans_);
+    for (const TimeSpan& span : spans_) Cover(span.start, span.end);
+  }
+  if (sessionOpen_) EndSession(frontier_, nullptr, false);
+  if (stretch_ && onStretch_) onStretch_(*stretch_);
+  stretch_.reset();
+}
+
+void PresenceWalk::Cover(long long from, long long to) {
+  const bool goesOn = covered_ && from <= frontier_;
+  if (!goesOn) {
+    // A break in the watched time ends the session under way where the
+    // watched time ended; one that begins while the number is online opens
+    // another where it begins again.
+    if (sessionOpen_) EndSession(frontier_, nullptr, false);
+    if (state_ == State::Online) StartSession(from, nullptr, false);
+  }
+  const long long start = goesOn ? std::max(from, frontier_) : from;
+  if (state_ != State::Unknown && start < to) {
+    Stretch(start, to, state_ == State::Online ? Presence::Online : Presence::Offline);
+  }
+  frontier_ = goesOn ? std::max(frontier_, to) : to;
+  covered_ = true;
+}
+
+void PresenceWalk::Line(const HistoryEvent& event, long long at) {
+  // The moment as written, unless the clock went back and it was moved: a
+  // change all the same.
+  const LocalDateTime* said = at == event.epochSeconds ? &event.at : nullptr;
+  if (event.StartsSession()) {
+    // A start while online (a watch started again) changes nothing, but
+    // where the session begins with it, the line tells its beginning.
+    if (state_ != State::Online) {
+      StartSession(at, said, true);
+    } else if (sessionOpen_ && session_.start == at && !session_.startedByChange) {
+      StartSession(at, said, true);
+    }
+    state_ = State::Online;
+  } else {
+    if (state_ == State::Online) EndSession(at, said, true);
+    state_ = State::Offline;
+  }
+}
+
+void PresenceWalk::StartSession(long long at, const LocalDateTime* said, bool byChange) {
+  sessionOpen_ = true;
+  session_.start = at;
+  session_.startAt = said != nullptr ? *said : LocalAtEpochSeconds(at);
+  session_.startedByChange = byChange;
+}
+
+void PresenceWalk::EndSession(long long at, const LocalDateTime* said, bool byChange) {
+  sessionOpen_ = false;
+  session_.end = at;
+  session_.endAt = said != nullptr ? *said : LocalAtEpochSeconds(at);
+  session_.endedByChange = byChange;
+  if (onSession_) onSession_(session_);
+}
+
+void PresenceWalk::Stretch(long long start, long long end, Presence presence) {
+  if (stretch_ && stretch_->presence == presence && stretch_->end == start) {
+    stretch_->end = end;
+    return;
+  }
+  if (stretch_ && onStretch_) onStretch_(*stretch_);
+  stretch_ = DaySegment{start, end, presence};
+}
+
+NumberPresence PresenceOf(const std::vector<HistoryEvent>& events, const WatchedSpans& recorded) {
+  NumberPresence presence;
+  PresenceWalk walk(
+      recorded, [&presence](const DaySegment& stretch) { presence.watched.push_back(stretch); },
+      [&presence](const OnlineSession& session) { presence.sessions.push_back(session); });
+  for (const HistoryEvent& event : events) walk.Take(event);
+  walk.Finish();
+  presence.state = LastKnownState(events);
+  return presence;
+}
+
+}  // namespace umbra

@@ -1,0 +1,103 @@
+#include "watch/watch_recorder.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "history/history_file.h"
+
+namespace umbra {
+
+namespace {
+
+// The record names a number by its history file's name without ".txt"; a
+// number that names no file has no history to count.
+WatchedSet SetOf(const StatusTable& table, std::size_t listed) {
+  std::vector<std::string> stems;
+  stems.reserve(listed);
+  for (std::size_t row = 0; row < listed && row < table.size(); ++row) {
+    try {
+      std::string path = HistoryFilePath(table.Number(row));
+      path.resize(path.size() - 4);
+      stems.push_back(std::move(path));
+    } catch (const HistoryFileError&) {
+    }
+  }
+  return MakeWatchedSet(std::move(stems));
+}
+
+}  // namespace
+
+void WatchRecorder::Scanned(const StatusTable& table, std::size_t listed, std::uint64_t tableChange,
+                            long long replyAt, long long doneAt) {
+  std::string lines;
+  const Listing listing{tableChange, listed};
+  // The numbers seldom change: the set is made again only when they may have.
+  if (listing_ != listing) {
+    WatchedSet set = SetOf(table, listed);
+    listing_ = listing;
+    if (!set_ || set.id != set_->id) {
+      // Another set: the span of the one before ends at its last scan, and
+      // the new one's begins there, so that the numbers in both were
+      // watched without a break. The others were not listed before; their
+      // history has no line to count from until this scan's.
+      std::optional<long long> bridge;
+      if (open_) {
+        bridge = open_->to;
+        EndInto(lines);
+      }
+      if (set_) before_ = std::move(set_);
+      set_ = std::move(set);
+      if (bridge && !set_->stems.empty()) {
+        BeginInto(lines, *bridge, doneAt);
+        Write(lines);
+        return;
+      }
+    }
+  }
+  if (!set_->stems.empty()) {
+    if (!open_) {
+      BeginInto(lines, replyAt, doneAt);
+    } else {
+      open_->to = std::max(open_->to, doneAt);
+      if (open_->to - open_->writtenTo >= kCheckpointSeconds) {
+        open_->writtenTo = open_->to;
+        lines += WatchedSpanLine(set_->id, open_->from, open_->to);
+      }
+    }
+  }
+  Write(lines);
+}
+
+void WatchRecorder::BeginInto(std::string& lines, long long from, long long to) {
+  WatchRecordFile& record = writer_.Record();
+  if (!record.Holds(set_->id)) {
+    lines += before_ && record.Holds(before_->id) ? WatchedSetLine(*set_, *before_) : WatchedSetLine(*set_);
+    record.Expect(set_->id);
+  }
+  lines += WatchedSpanLine(set_->id, from, to);
+  open_ = Open{from, to, to};
+}
+
+void WatchRecorder::EndInto(std::string& lines) {
+  if (!open_) return;
+  if (open_->to > open_->writtenTo) lines += WatchedSpanLine(set_->id, open_->from, open_->to);
+  open_.reset();
+}
+
+void WatchRecorder::Ended() {
+  std::string lines;
+  EndInto(lines);
+  Write(lines);
+}
+
+void WatchRecorder::Write(const std::string& lines) {
+  if (!lines.empty()) writer_.WriteRecord(lines);
+}
+
+std::optional<TimeSpan> WatchRecorder::Current() const {
+  if (!open_) return std::nullopt;
+  return TimeSpan{open_->from, open_->to};
+}
+
+}  // namespace umbra
