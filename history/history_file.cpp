@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -66,6 +67,24 @@ HistoryFileError CannotError(const char* what, const std::string& path, int erro
   std::string cause = SystemErrorText(error);
   return HistoryFileError(std::string("Cannot ") + what + " file \"" + FullPathForMessage(path) + "\". " + cause,
                           cause);
+}
+
+std::optional<std::string> HistoryFileStem(std::string_view numberText) {
+  const std::string_view number = UpToNul(numberText);
+  // Most numbers are digits: ASCII is its own UTF-8, with no call to the
+  // converter for each of 100,000 numbers.
+  const bool ascii = std::all_of(number.begin(), number.end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii) {
+    if (number.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+    return std::string(number);
+  }
+  try {
+    std::string path = HistoryFilePath(number);
+    path.resize(path.size() - 4);
+    return path;
+  } catch (const HistoryFileError&) {
+    return std::nullopt;
+  }
 }
 
 std::string HistoryFilePath(std::string_view numberText) {

@@ -3,6 +3,7 @@
 // directory, one GBK line per reported change, every line ended by CR LF.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,10 @@ HistoryFileError CannotError(const char* what, const std::string& path, int erro
 // "\") or that is not valid GBK. Number texts of dots alone are ordinary:
 // "." has the file "..txt".
 std::string HistoryFilePath(std::string_view numberText);
+
+// The same without ".txt", the name the watch record gives the number;
+// nothing where HistoryFilePath would throw.
+std::optional<std::string> HistoryFileStem(std::string_view numberText);
 
 // The lines of a history file's bytes: cut at CR LF, lone CR and lone LF; a
 // last line without a line end counts; an empty text has no lines. NUL bytes

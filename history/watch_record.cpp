@@ -73,16 +73,12 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-std::string IdOf(const std::vector<std::string>& stems) {
+std::string IdOf(std::string_view stemLines) {
   // FNV-1a, 64 bits, over the stems each ended by LF.
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  const auto take = [&hash](unsigned char byte) {
-    hash ^= byte;
+  for (const char c : stemLines) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3ull;
-  };
-  for (const std::string& stem : stems) {
-    for (const char c : stem) take(static_cast<unsigned char>(c));
-    take('\n');
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id(16, '0');
@@ -92,25 +88,56 @@ std::string IdOf(const std::vector<std::string>& stems) {
 
 }  // namespace
 
-WatchedSet MakeWatchedSet(std::vector<std::string> stems) {
+WatchedSet MakeWatchedSetOfLines(std::string_view lines) {
+  std::vector<std::string_view> stems;
+  for (std::size_t start = 0; start < lines.size();) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string_view::npos) end = lines.size();
+    stems.push_back(lines.substr(start, end - start));
+    start = end + 1;
+  }
   std::sort(stems.begin(), stems.end());
   stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
   WatchedSet set;
-  set.id = IdOf(stems);
-  set.stems = std::move(stems);
+  std::size_t size = 0;
+  for (const std::string_view stem : stems) size += stem.size() + 1;
+  set.stems.reserve(size);
+  for (const std::string_view stem : stems) set.stems.append(stem).append(1, '\n');
+  set.count = stems.size();
+  set.id = IdOf(set.stems);
   return set;
+}
+
+WatchedSet MakeWatchedSet(const std::vector<std::string>& stems) {
+  std::string lines;
+  for (const std::string& stem : stems) lines.append(stem).append(1, '\n');
+  return MakeWatchedSetOfLines(lines);
 }
 
 std::string WatchRecordHeaderLine(long long since) {
   return std::string(kHeaderWord) + " " + std::string(kFormVersion) + " since " + std::to_string(since) + "\n";
 }
 
+namespace {
+
+// The length of the set's line, without making it.
+std::size_t WholeLineSize(const WatchedSet& set) {
+  std::size_t escapes = 0;
+  for (const char c : set.stems) {
+    if (c != '\n' && NeedsEscape(static_cast<unsigned char>(c))) ++escapes;
+  }
+  return 4 + set.id.size() + set.stems.size() + 2 * escapes + 1;
+}
+
+}  // namespace
+
 std::string WatchedSetLine(const WatchedSet& set) {
   std::string line = "set " + set.id;
-  for (const std::string& stem : set.stems) {
+  line.reserve(line.size() + set.stems.size() + set.stems.size() / 8 + 1);
+  set.ForEach([&line](std::string_view stem) {
     line += ' ';
     AppendEscaped(line, stem);
-  }
+  });
   line += '\n';
   return line;
 }
@@ -118,23 +145,32 @@ std::string WatchedSetLine(const WatchedSet& set) {
 std::string WatchedSetLine(const WatchedSet& set, const WatchedSet& base) {
   std::string line = "delta " + set.id + " " + base.id;
   // Both are sorted: one walk finds what came and what went.
-  auto a = base.stems.begin();
-  auto b = set.stems.begin();
-  while (a != base.stems.end() || b != set.stems.end()) {
-    if (b == set.stems.end() || (a != base.stems.end() && *a < *b)) {
+  const std::string_view was = base.stems;
+  const std::string_view is = set.stems;
+  const std::size_t whole = WholeLineSize(set);
+  std::size_t a = 0;
+  std::size_t b = 0;
+  const auto next = [](std::string_view stems, std::size_t at) { return stems.substr(at, stems.find('\n', at) - at); };
+  while (a < was.size() || b < is.size()) {
+    const std::string_view old = a < was.size() ? next(was, a) : std::string_view();
+    const std::string_view now = b < is.size() ? next(is, b) : std::string_view();
+    if (b >= is.size() || (a < was.size() && old < now)) {
       line += " -";
-      AppendEscaped(line, *a++);
-    } else if (a == base.stems.end() || *b < *a) {
+      AppendEscaped(line, old);
+      a += old.size() + 1;
+    } else if (a >= was.size() || now < old) {
       line += " +";
-      AppendEscaped(line, *b++);
+      AppendEscaped(line, now);
+      b += now.size() + 1;
     } else {
-      ++a;
-      ++b;
+      a += old.size() + 1;
+      b += now.size() + 1;
     }
+    // A change that names most of both is no shorter than the set.
+    if (line.size() >= whole) return WatchedSetLine(set);
   }
   line += '\n';
-  std::string whole = WatchedSetLine(set);
-  return line.size() < whole.size() ? line : whole;
+  return line.size() < whole ? line : WatchedSetLine(set);
 }
 
 std::string WatchedSpanLine(std::string_view setId, long long from, long long to) {

@@ -38,14 +38,30 @@ inline constexpr char kWatchRecordFileName[] = "umbrascope-watched.log";
 // The record's path in `folder` (UTF-8).
 std::string WatchRecordPath(const std::string& folder);
 
-// The numbers one watch listed, as the record names them.
+// The numbers one watch listed, as the record names them. A watch of
+// 100,000 numbers keeps its set for the whole run: one text, not a string
+// each.
 struct WatchedSet {
-  std::string id;  // 16 hexadecimal digits
-  std::vector<std::string> stems;  // sorted, each once
+  std::string id;     // 16 hexadecimal digits
+  std::string stems;  // sorted, each once, each ended by LF
+  std::size_t count = 0;
+
+  bool empty() const { return count == 0; }
+  template <typename Take>
+  void ForEach(Take&& take) const {
+    for (std::size_t start = 0; start < stems.size();) {
+      const std::size_t end = stems.find('\n', start);
+      take(std::string_view(stems).substr(start, end - start));
+      start = end + 1;
+    }
+  }
 };
 
-// The set of these stems, in any order, repeats allowed.
-WatchedSet MakeWatchedSet(std::vector<std::string> stems);
+// The set of the stems `lines` holds, each ended by LF, in any order,
+// repeats allowed. A stem holds no LF: no file name of a number does.
+WatchedSet MakeWatchedSetOfLines(std::string_view lines);
+// The same of separate stems.
+WatchedSet MakeWatchedSet(const std::vector<std::string>& stems);
 
 // The lines, each ended by LF.
 std::string WatchRecordHeaderLine(long long since);

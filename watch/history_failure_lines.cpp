@@ -29,7 +29,7 @@ void HistoryFailureLines::Add(const HistoryWriter::Failure& failure, const Local
 
 void HistoryFailureLines::Finish(WatchReport& report) {
   for (const auto& [text, cause] : causes_) {
-    if (cause.others.empty()) continue;
+    if (cause.others.empty() || cause.event >= report.events.size()) continue;
     EventLine& line = report.events[cause.event];
     line = EventLine::Failure(line.at(), line.DateTimeText(), cause.message + MoreFiles(cause.others.size()),
                               EventLine::FailureKind::HistoryWrite);

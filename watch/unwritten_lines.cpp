@@ -104,7 +104,8 @@ std::string UnwrittenLines::KeyOf(UnwrittenLine::Target target, std::string_view
 
 bool UnwrittenLines::Waiting(UnwrittenLine::Target target, std::string_view number) {
   if (!tookOver_) TakeOverEarlierSpills();
-  return waiting_.contains(KeyOf(target, number));
+  // Asked for every line the watch writes; almost always nothing waits.
+  return !waiting_.empty() && waiting_.contains(KeyOf(target, number));
 }
 
 std::vector<std::string> UnwrittenLines::SpillPaths() const {
@@ -159,14 +160,16 @@ void UnwrittenLines::TakeOverEarlierSpills() {
     Hold(taken);
     SpillFile file;
     file.path = taken;
+    std::map<std::string, std::size_t, std::less<>> waiting;
     try {
-      ReadSpill(taken, {nullptr, nullptr, [&file](std::uint64_t seq) { file.doneBefore.insert(seq); }});
+      // The marks of what was written come after the lines: they are
+      // gathered first.
+      ReadSpill(taken, {nullptr, nullptr, [&file](std::uint64_t seq) { file.done.insert(seq); }});
       ReadSpill(taken, {nullptr,
                         [&](std::uint64_t seq, UnwrittenLine line) {
-                          if (file.doneBefore.contains(seq)) return true;
+                          if (file.done.contains(seq)) return true;
                           ++file.pending;
-                          ++waiting_[KeyOf(line.target, line.number)];
-                          ++count_;
+                          ++waiting[KeyOf(line.target, line.number)];
                           return true;
                         },
                         nullptr});
@@ -181,11 +184,13 @@ void UnwrittenLines::TakeOverEarlierSpills() {
       LetGo(taken);
       continue;
     }
+    for (const auto& [key, count] : waiting) waiting_[key] += count;
+    count_ += file.pending;
     files_.push_back(std::move(file));
   }
   if (!files_.empty()) {
     backlog_ = std::make_pair(std::size_t{0}, std::uint64_t{0});
-    Refill();
+    Refill({});
   }
 }
 
@@ -237,6 +242,7 @@ void UnwrittenLines::Keep(UnwrittenLine line) {
     tail_.push_back(std::move(entry));
     tailBytes_ += bytes;
   } else {
+    if (entry.file != kNoFile) files_[entry.file].resident.insert(entry.seq);
     head_.push_back(std::move(entry));
     headBytes_ += bytes;
   }
@@ -277,34 +283,44 @@ std::optional<std::string> UnwrittenLines::Flush() {
   // Beyond the bound, the newest lines stay on disk alone until room is
   // made for them.
   while (headBytes_ > memoryLimit_ && !head_.empty() && head_.back().file != kNoFile) {
-    backlog_ = std::make_pair(head_.back().file, head_.back().seq);
-    headBytes_ -= head_.back().line.Bytes();
+    const Entry& newest = head_.back();
+    backlog_ = std::make_pair(newest.file, newest.seq);
+    files_[newest.file].resident.erase(newest.seq);
+    headBytes_ -= newest.line.Bytes();
     head_.pop_back();
   }
   return error;
 }
 
-void UnwrittenLines::Refill() {
+void UnwrittenLines::Refill(const std::set<std::string, std::less<>>& failed) {
   while (backlog_ && headBytes_ < memoryLimit_) {
     const auto [index, from] = *backlog_;
     SpillFile& file = files_[index];
     std::optional<std::uint64_t> stoppedAt;
-    try {
-      ReadSpill(file.path, {nullptr,
-                            [&](std::uint64_t seq, UnwrittenLine line) {
-                              if (seq < from || file.doneBefore.contains(seq)) return true;
-                              if (file.own && seq > flushedUpTo_) return false;
-                              if (headBytes_ >= memoryLimit_) {
-                                stoppedAt = seq;
-                                return false;
-                              }
-                              headBytes_ += line.Bytes();
-                              head_.push_back(Entry{index, seq, std::move(line)});
-                              return true;
-                            },
-                            nullptr});
-    } catch (const FileError&) {
-      return;  // tried again at the next write
+    if (!file.path.empty()) {
+      try {
+        ReadSpill(file.path, {nullptr,
+                              [&](std::uint64_t seq, UnwrittenLine line) {
+                                if (seq < from || file.done.contains(seq) || file.resident.contains(seq)) return true;
+                                if (file.own && seq > flushedUpTo_) return false;
+                                std::string key = KeyOf(line.target, line.number);
+                                if (failed.contains(key) || parked_.contains(key)) {
+                                  parked_.insert(std::move(key));
+                                  return true;
+                                }
+                                if (headBytes_ >= memoryLimit_) {
+                                  stoppedAt = seq;
+                                  return false;
+                                }
+                                headBytes_ += line.Bytes();
+                                file.resident.insert(seq);
+                                head_.push_back(Entry{index, seq, std::move(line)});
+                                return true;
+                              },
+                              nullptr});
+      } catch (const FileError&) {
+        return;  // tried again at the next write
+      }
     }
     if (stoppedAt) {
       backlog_ = std::make_pair(index, *stoppedAt);
@@ -314,9 +330,19 @@ void UnwrittenLines::Refill() {
       backlog_ = std::make_pair(index + 1, std::uint64_t{0});
       continue;
     }
+    if (!parked_.empty()) {
+      // Lines passed over wait on disk: read again from the start at the
+      // next write, when their files may take them.
+      backlog_ = std::make_pair(std::size_t{0}, std::uint64_t{0});
+      rereadPending_ = true;
+      return;
+    }
     // All read back: what waited behind the backlog in memory follows.
     backlog_.reset();
-    for (Entry& entry : tail_) head_.push_back(std::move(entry));
+    for (Entry& entry : tail_) {
+      if (entry.file != kNoFile) files_[entry.file].resident.insert(entry.seq);
+      head_.push_back(std::move(entry));
+    }
     headBytes_ += tailBytes_;
     tail_.clear();
     tailBytes_ = 0;
@@ -327,6 +353,8 @@ void UnwrittenLines::MarkDone(const Entry& entry) {
   if (entry.file == kNoFile) return;
   SpillFile& file = files_[entry.file];
   --file.pending;
+  file.done.insert(entry.seq);
+  file.resident.erase(entry.seq);
   try {
     AppendToFile(file.path, SpillDoneLine(entry.seq));
   } catch (const FileError&) {
@@ -339,6 +367,7 @@ void UnwrittenLines::WriteInOrder(const std::function<bool(const UnwrittenLine&)
   if (!tookOver_) TakeOverEarlierSpills();
   // Every line is in the spill before it can be marked written there.
   if (std::optional<std::string> error = Flush()) flushError_ = std::move(error);
+  if (std::exchange(rereadPending_, false)) parked_.clear();
   std::set<std::string, std::less<>> failed;
   for (;;) {
     std::deque<Entry> still;
@@ -361,7 +390,7 @@ void UnwrittenLines::WriteInOrder(const std::function<bool(const UnwrittenLine&)
     head_ = std::move(still);
     headBytes_ = stillBytes;
     const std::size_t before = head_.size();
-    if (backlog_) Refill();
+    if (backlog_ && !rereadPending_) Refill(failed);
     if (head_.size() == before) break;
   }
   RemoveFinishedSpills();
@@ -371,7 +400,6 @@ void UnwrittenLines::RemoveFinishedSpills() {
   for (std::size_t i = 0; i < files_.size(); ++i) {
     SpillFile& file = files_[i];
     if (file.path.empty() || file.pending != 0) continue;
-    if (backlog_ && backlog_->first <= i) continue;
     if (own_ == i && !unflushed_.empty()) continue;
     std::error_code ignored;
     fs::remove(Utf8Path(file.path), ignored);

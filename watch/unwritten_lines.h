@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -71,17 +72,22 @@ class UnwrittenLines {
     UnwrittenLine line;
   };
   struct SpillFile {
-    std::string path;
-    std::size_t pending = 0;                     // entries not yet written
-    std::unordered_set<std::uint64_t> doneBefore;  // written before this run took it over
-    bool own = false;                            // this run's, still taking entries
+    std::string path;  // empty once removed
+    std::size_t pending = 0;                   // entries not yet written
+    std::unordered_set<std::uint64_t> done;      // entries written, by this run or before
+    std::unordered_set<std::uint64_t> resident;  // entries held in memory now
+    bool own = false;                          // this run's, still taking entries
   };
   static constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 
   void TakeOverEarlierSpills();
   // Why not, when it cannot.
   std::optional<std::string> OpenOwnSpill();
-  void Refill();
+  // Reads lines back from the backlog into memory while there is room,
+  // passing over those of the files in `failed` and of files whose earlier
+  // lines were passed over: their turn comes when the backlog is read again
+  // from its start, so that each file's lines stay in order.
+  void Refill(const std::set<std::string, std::less<>>& failed);
   void MarkDone(const Entry& entry);
   void RemoveFinishedSpills();
   void DropBeyondBound();
@@ -98,6 +104,10 @@ class UnwrittenLines {
   // Lines read back from disk start here: files_[backlog_->first] from
   // seq backlog_->second on.
   std::optional<std::pair<std::size_t, std::uint64_t>> backlog_;
+  // Files whose lines on disk the backlog passed over, and whether it is to
+  // be read again from its start at the next write for them.
+  std::set<std::string, std::less<>> parked_;
+  bool rereadPending_ = false;
   // Lines kept while a backlog lies on disk and not set aside yet: they
   // follow the backlog.
   std::deque<Entry> tail_;

@@ -128,6 +128,9 @@ void WatchCycle::ScanInto(const WatchInputs& inputs, WatchReport& report) {
     return;
   }
   report.scanned = true;
+  // Lines told in an earlier report, whose call ended by an error, are none
+  // of this one's.
+  historyFailures_ = HistoryFailureLines();
 
   // The numbers field rarely changes between ticks; while it holds what the
   // table was last brought into line with, the table and the address stand.

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "history/history_file.h"
 
@@ -13,17 +12,15 @@ namespace {
 // The record names a number by its history file's name without ".txt"; a
 // number that names no file has no history to count.
 WatchedSet SetOf(const StatusTable& table, std::size_t listed) {
-  std::vector<std::string> stems;
-  stems.reserve(listed);
+  std::string stems;
   for (std::size_t row = 0; row < listed && row < table.size(); ++row) {
-    try {
-      std::string path = HistoryFilePath(table.Number(row));
-      path.resize(path.size() - 4);
-      stems.push_back(std::move(path));
-    } catch (const HistoryFileError&) {
-    }
+    // A line break, which a file name may hold but no number typed in a
+    // field or Config.ini does, would cut the stem in two: such a number
+    // is left out.
+    const std::optional<std::string> stem = HistoryFileStem(table.Number(row));
+    if (stem && stem->find('\n') == std::string::npos) stems.append(*stem).append(1, '\n');
   }
-  return MakeWatchedSet(std::move(stems));
+  return MakeWatchedSetOfLines(stems);
 }
 
 }  // namespace
@@ -48,14 +45,14 @@ void WatchRecorder::Scanned(const StatusTable& table, std::size_t listed, std::u
       }
       if (set_) before_ = std::move(set_);
       set_ = std::move(set);
-      if (bridge && !set_->stems.empty()) {
+      if (bridge && !set_->empty()) {
         BeginInto(lines, *bridge, doneAt);
         Write(lines);
         return;
       }
     }
   }
-  if (!set_->stems.empty()) {
+  if (!set_->empty()) {
     if (!open_) {
       BeginInto(lines, replyAt, doneAt);
     } else {

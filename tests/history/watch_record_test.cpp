@@ -80,7 +80,7 @@ TEST(WatchRecordRead, NamesWithBlanksAndPercentSignsReadBack) {
   // "set", the id and four names, each after one blank.
   EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 5) << line;
   const WatchRecord record = WatchRecord::Parse(line + WatchedSpanLine(set.id, 1, 2));
-  for (const std::string& stem : set.stems) EXPECT_EQ(record.For(stem).spans, (Spans{{1, 2}})) << stem;
+  set.ForEach([&record](std::string_view stem) { EXPECT_EQ(record.For(stem).spans, (Spans{{1, 2}})) << stem; });
   EXPECT_TRUE(record.For("456").spans.empty());
 }
 

@@ -192,6 +192,10 @@ TEST_F(WatchedTimeTest, TwoWatchersInOneFolderEachRecordTheirOwn) {
 // line per span, and what grew since it was last made small, never more
 // than it held then (or 64 KiB).
 TEST_F(WatchedTimeTest, AYearOfRecordStaysSmall) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a year of checkpoints is some 260,000 appends, minutes under Wine; the record's form is the "
+                  "same everywhere";
+#endif
   HistoryWriter writer(test::KeepingInWorkingFolder());
   WatchRecorder recorder(writer);
   StatusTable table;
