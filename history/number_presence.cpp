@@ -12,9 +12,16 @@ PresenceWalk::PresenceWalk(WatchedSpans recorded, OnStretch onStretch, OnSession
 
 void PresenceWalk::Take(const HistoryEvent& event) {
   const long long at = last_ ? std::max(event.epochSeconds, *last_) : event.epochSeconds;
-  watched_.UpToLine(last_, at, event.kind, spans_);
-  for (const TimeSpan& span : spans_) Cover(span.start, span.end);
-  Line(event, at);
+  if (last_ && !watched_.Recorded() && ProvesWatchSincePreviousLine(event.kind)) {
+    // Most lines of a file without a record: watched since the line before.
+    Cover(*last_, at);
+  } else {
+    watched_.UpToLine(last_, at, event.kind, spans_);
+    for (const TimeSpan& span : spans_) Cover(span.start, span.end);
+  }
+  // A moment moved up to the line before it is told as that line's.
+  if (at == event.epochSeconds) lastAt_ = event.at;
+  Line(event, at, lastAt_);
   last_ = at;
 }
 
@@ -45,10 +52,10 @@ void PresenceWalk::Cover(long long from, long long to) {
   covered_ = true;
 }
 
-void PresenceWalk::Line(const HistoryEvent& event, long long at) {
-  // The moment as written, unless the clock went back and it was moved: a
-  // change all the same.
-  const LocalDateTime* said = at == event.epochSeconds ? &event.at : nullptr;
+void PresenceWalk::Line(const HistoryEvent& event, long long at, const LocalDateTime& written) {
+  // A change, at the moment its line gives (or the line before, where the
+  // clock went back).
+  const LocalDateTime* said = &written;
   if (event.StartsSession()) {
     // A start while online (a watch started again) changes nothing, but
     // where the session begins with it, the line tells its beginning.

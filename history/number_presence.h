@@ -36,7 +36,8 @@ class PresenceWalk {
 
  private:
   void Cover(long long from, long long to);
-  void Line(const HistoryEvent& event, long long at);
+  // `written`: the moment `at` as a line wrote it.
+  void Line(const HistoryEvent& event, long long at, const LocalDateTime& written);
   // `said`: the moment as its line wrote it, where there is one.
   void StartSession(long long at, const LocalDateTime* said, bool byChange);
   void EndSession(long long at, const LocalDateTime* said, bool byChange);
@@ -47,6 +48,7 @@ class PresenceWalk {
   OnSession onSession_;
   std::vector<TimeSpan> spans_;  // kept for the next line
   std::optional<long long> last_;  // the last line's moment
+  LocalDateTime lastAt_;           // the same as written
   enum class State { Unknown, Online, Offline } state_ = State::Unknown;
   bool covered_ = false;  // some time has been watched
   long long frontier_ = 0;  // where the watched time seen so far ends

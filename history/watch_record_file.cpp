@@ -107,9 +107,10 @@ void WatchRecordFile::Append(std::string_view lines) {
   // the history files are written: no two writers begin it both, and none
   // appends while another writes it again.
   const FolderLock lock(folder_);
-  const bool stillLearnt = StillLearnt(StatFile(path_));
+  const std::optional<FileStatus> status = StatFile(path_);
+  const bool stillLearnt = StillLearnt(status);
   try {
-    Write(lines);
+    Write(lines, status);
   } catch (const FileError& e) {
     leftAs_.reset();
     throw CannotError("create", path_, e.Errno());
@@ -119,8 +120,7 @@ void WatchRecordFile::Append(std::string_view lines) {
   CompactIfGrown();
 }
 
-void WatchRecordFile::Write(std::string_view lines) {
-  const std::optional<FileStatus> status = StatFile(path_);
+void WatchRecordFile::Write(std::string_view lines, const std::optional<FileStatus>& status) {
   if (!status) {
     const std::string begun = WatchRecordHeaderLine(EarliestMoment(lines)) + std::string(lines);
     if (WriteNewFile(path_, begun)) return;

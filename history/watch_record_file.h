@@ -36,7 +36,7 @@ class WatchRecordFile {
   void Append(std::string_view lines);
 
   // Appended bytes after which the record is made small again, at least.
-  static constexpr std::size_t kCompactAfterAtLeast = 64 * 1024;
+  static constexpr std::size_t kCompactAfterAtLeast = 256 * 1024;
 
  private:
   // Which file the record is: none at all, or its device and number.
@@ -47,7 +47,7 @@ class WatchRecordFile {
     bool operator==(const Place&) const = default;
   };
   static Place PlaceOf(const std::optional<FileStatus>& status);
-  void Write(std::string_view lines);
+  void Write(std::string_view lines, const std::optional<FileStatus>& status);
   void CompactIfGrown();
   // After a write: `stillLearnt`, whether the record was the one learnt.
   void NoteWritten(std::string_view lines, bool stillLearnt);

@@ -48,6 +48,9 @@ class WatchedTime {
   // holds; the lines alone say nothing of it.
   void AfterLastLine(long long last, std::vector<TimeSpan>& out);
 
+  // Whether there is a record at all; without one the lines alone tell.
+  bool Recorded() const { return recorded_.recordSince.has_value(); }
+
  private:
   // The record's spans within [from, to], from the cursor on.
   void Recorded(long long from, std::optional<long long> to, std::vector<TimeSpan>& out);

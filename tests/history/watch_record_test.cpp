@@ -129,10 +129,10 @@ TEST_F(WatchRecordFileTest, AGrownRecordIsMadeSmallAgain) {
   WatchRecordFile file;
   file.Append(WatchedSetLine(set) + WatchedSpanLine(set.id, 0, 0));
   const std::size_t line = WatchedSpanLine(set.id, 0, 100000).size();
-  for (long long to = 120; to < 120 * 4000; to += 120) file.Append(WatchedSpanLine(set.id, 0, to));
+  for (long long to = 120; to < 120 * 10000; to += 120) file.Append(WatchedSpanLine(set.id, 0, to));
   const std::string bytes = test::ReadFileBytes(kWatchRecordFileName);
   EXPECT_LT(bytes.size(), WatchRecordFile::kCompactAfterAtLeast + 200 + line * 2);
-  EXPECT_EQ(WatchRecord::Parse(bytes).For("2").spans, (Spans{{0, 120 * 3999}}));
+  EXPECT_EQ(WatchRecord::Parse(bytes).For("2").spans, (Spans{{0, 120 * 9999}}));
 }
 
 #ifndef _WIN32
