@@ -17,6 +17,7 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/watch/watch_fakes.h"
+#include "watch/history_failure_lines.h"
 #include "watch/watch_cycle.h"
 #ifndef _WIN32
 #include "tests/support/child_process.h"
@@ -95,8 +96,15 @@ class HistoryOutageTest : public ::testing::Test {
 // aside on disk. Every one reaches its file afterwards, in order, once; each
 // scan of the spell says so in one failure line.
 TEST_F(HistoryOutageTest, AReadOnlySpellLosesNoLineAndTellsItOncePerScan) {
-  Watch(2000);
-  WatchCycle cycle(clock_, http_, server_.BaseUrl(), Keeping(256 * 1024));
+#ifdef _WIN32
+  // Wine's file calls are some hundred times slower: the same spell, with a
+  // tenth of the numbers and of the memory.
+  constexpr int kNumbers = 200;
+#else
+  constexpr int kNumbers = 2000;
+#endif
+  Watch(kNumbers);
+  WatchCycle cycle(clock_, http_, server_.BaseUrl(), Keeping(kNumbers * 128));
   AnswerAll('1');
   WatchReport report = cycle.Start(fields_.Inputs());
   ASSERT_FALSE(report.Failed());
@@ -116,7 +124,7 @@ TEST_F(HistoryOutageTest, AReadOnlySpellLosesNoLineAndTellsItOncePerScan) {
     EXPECT_EQ(failures[0]->failure(), EventLine::FailureKind::HistoryWrite);
     const std::string message(failures[0]->Message());
     EXPECT_EQ(message.rfind("Cannot create file \"" + firstFile + "\". ", 0), 0u) << message;
-    EXPECT_TRUE(message.ends_with(" (and 1,999 more history files)")) << message;
+    EXPECT_TRUE(message.ends_with(HistoryFailureLines::MoreFiles(kNumbers - 1))) << message;
     EXPECT_EQ(report.events.size(), numbers_.size() + 1);
     EXPECT_EQ(report.keptHistoryLines, numbers_.size() * static_cast<std::size_t>(scan));
     for (std::string& lines : expected_) lines += HistoryLine(online ? "上线了!!!" : "隐身中!");
@@ -138,6 +146,15 @@ TEST_F(HistoryOutageTest, AReadOnlySpellLosesNoLineAndTellsItOncePerScan) {
   ASSERT_TRUE(record);
   const WatchedSpans watched = record->For("100001");
   ASSERT_EQ(watched.spans.size(), 1u);
+}
+
+// The count the failure line ends with, as a reader of the log reads it.
+TEST(HistoryFailureLinesText, CountsTheOtherFilesInWords) {
+  EXPECT_EQ(HistoryFailureLines::MoreFiles(0), "");
+  EXPECT_EQ(HistoryFailureLines::MoreFiles(1), " (and 1 more history file)");
+  EXPECT_EQ(HistoryFailureLines::MoreFiles(999), " (and 999 more history files)");
+  EXPECT_EQ(HistoryFailureLines::MoreFiles(1999), " (and 1,999 more history files)");
+  EXPECT_EQ(HistoryFailureLines::MoreFiles(1234567), " (and 1,234,567 more history files)");
 }
 
 // The program ends during the spell: what it set aside is written first by
