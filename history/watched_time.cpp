@@ -6,8 +6,10 @@
 namespace umbra {
 
 const char kUnrecordedTimeRule[] =
-    "没有查询记录的时段（旧版程序写的历史）只按记录行推断：“上线了!!!”或“隐身中!”说明从上一行起一直在查询；"
-    "“在线!”或“离线”是一次新查询的开始，它之前和最后一行之后的时间都算未查询。";
+    "没有查询记录的时段（旧版程序写的历史）只按记录行推断："
+    "“上线了!!!”或“隐身中!”说明从上一行起一直在查询；"
+    "“在线!”或“离线”是一次新查询的开始，"
+    "它之前和最后一行之后的时间都算未查询。";
 
 bool ProvesWatchSincePreviousLine(HistoryEventKind kind) {
   return kind == HistoryEventKind::CameOnlineAgain || kind == HistoryEventKind::WentInvisible;

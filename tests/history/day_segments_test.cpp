@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "2026/12/9 8:00:00-----在线!\r\n2026/12/9 12:00:00-----隐身中!\r\n",
                 kLater,
                 {{{9}, {9, 8}, kUnwatched}, {{9, 8}, {9, 12}, kOn}, {{9, 12}, {10}, kUnwatched}}, std::nullopt, {}},
-        DayCase{"HistoryBeginsOnALaterDay", "2026/12/12 8:00:00-----离线\r\n", kLater, {{{9}, {10}, kUnwatched}}, std::nullopt, {}},
+        DayCase{"HistoryBeginsOnALaterDay", "2026/12/12 8:00:00-----离线\r\n", kLater, {{{9}, {10}, kUnwatched}},
+                std::nullopt, {}},
         // A line days ago and nothing since: the program may have been
         // closed all along.
         DayCase{"OneLineDaysAgoWatchesNothingSince", "2026/12/1 8:00:00-----离线\r\n", kLater,
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "2026/12/9 12:00:00-----隐身中!\r\n",
                 kLater,
                 {{{9}, {9, 10}, kUnwatched}, {{9, 10}, {9, 12}, kOn}, {{9, 12}, {10}, kUnwatched}}, std::nullopt, {}},
-        DayCase{"NowBeforeTheFirstLine", "2026/12/9 18:00:00-----离线\r\n", {9, 12}, {{{9}, {9, 12}, kUnwatched}}, std::nullopt, {}},
+        DayCase{"NowBeforeTheFirstLine", "2026/12/9 18:00:00-----离线\r\n", {9, 12}, {{{9}, {9, 12}, kUnwatched}},
+                std::nullopt, {}},
         // The clock was put back: those lines count at the moment of the
         // line before them.
         DayCase{"LinesAfterTheClockWentBackCountAtTheLineBefore",
@@ -132,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"RecordedWatchCarriesTheStateUntilItsLastScan",
                 "2026/12/9 8:00:00-----在线!\r\n2026/12/9 9:00:00-----隐身中!\r\n",
                 kLater,
-                {{{9}, {9, 8}, kUnwatched}, {{9, 8}, {9, 9}, kOn}, {{9, 9}, {9, 17}, kOff}, {{9, 17}, {10}, kUnwatched}},
+                {{{9}, {9, 8}, kUnwatched},
+                 {{9, 8}, {9, 9}, kOn},
+                 {{9, 9}, {9, 17}, kOff},
+                 {{9, 17}, {10}, kUnwatched}},
                 Dec{1},
                 {{{9, 8}, {9, 17}}}},
         // A break in the record (the program closed, a failed scan) is no
