@@ -34,7 +34,7 @@
 
 #include "base/local_epoch.h"
 #include "history/history_reader.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
 
 namespace umbra {
 namespace {
@@ -72,7 +72,7 @@ void BM_ReadHistoryText(benchmark::State& state) {
   const std::string text = HistoryText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     HistoryLog log = ReadHistoryText(text);
-    benchmark::DoNotOptimize(OnlineSessions(log.events));
+    benchmark::DoNotOptimize(PresenceOf(log.events, WatchedSpans{}));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -152,13 +152,11 @@ void StreamHistoryFileVsReadLoop(benchmark::State& state, const char* folder, bo
 
     if (cold) DropFromPageCache("10001.txt");
     start = Clock::now();
-    SessionBuilder builder;
+    PresenceWalk walk(WatchedSpans{}, nullptr, [&sessions](const OnlineSession&) { ++sessions; });
     std::size_t skipped = 0;
     HistoryLineStream stream(
         [&](std::span<const HistoryEvent> events) {
-          for (const HistoryEvent& event : events) {
-            if (builder.Take(event)) ++sessions;
-          }
+          for (const HistoryEvent& event : events) walk.Take(event);
         },
         [&skipped](std::size_t) { ++skipped; });
     ReadFileInPieces("10001.txt", [&stream](std::string_view piece) {
@@ -166,6 +164,7 @@ void StreamHistoryFileVsReadLoop(benchmark::State& state, const char* folder, bo
       return true;
     });
     stream.Finish();
+    walk.Finish();
     benchmark::DoNotOptimize(skipped);
     reads.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "history/history_stats.h"
-
 namespace umbra {
 
 namespace {
@@ -17,37 +15,24 @@ void Append(std::vector<DaySegment>& segments, long long start, long long end, P
   segments.push_back({start, end, presence});
 }
 
-// Time with no session in it: not watched before the first line, offline
-// from then on.
-void AppendGap(std::vector<DaySegment>& segments, long long start, long long end,
-               std::optional<long long> recordedSince) {
-  const long long watchedFrom = recordedSince ? std::clamp(*recordedSince, start, end) : end;
-  Append(segments, start, watchedFrom, Presence::NotWatched);
-  Append(segments, watchedFrom, end, Presence::Offline);
-}
-
 }  // namespace
 
-std::vector<DaySegment> DaySegments(const std::vector<OnlineSession>& sessions,
-                                    std::optional<long long> recordedSince, long long from, long long to,
+std::vector<DaySegment> DaySegments(const std::vector<DaySegment>& watched, long long from, long long to,
                                     long long now) {
   const long long end = std::min(to, now);
   std::vector<DaySegment> segments;
   long long at = from;
-  // A clock put back can leave a session before the first line: the line
-  // that says it was online wins over the guess that nobody watched.
-  for (const TimeSpan& online : OnlineSpansWithin(sessions, from, end, now)) {
-    AppendGap(segments, at, online.start, recordedSince);
-    Append(segments, online.start, online.end, Presence::Online);
-    at = online.end;
+  // The first stretch that ends after `from`.
+  auto stretch = std::upper_bound(watched.begin(), watched.end(), from,
+                                  [](long long moment, const DaySegment& s) { return moment < s.end; });
+  for (; stretch != watched.end() && stretch->start < end; ++stretch) {
+    const long long start = std::max(stretch->start, at);
+    Append(segments, at, start, Presence::NotWatched);
+    Append(segments, start, std::min(stretch->end, end), stretch->presence);
+    at = std::max(at, std::min(stretch->end, end));
   }
-  AppendGap(segments, at, end, recordedSince);
+  Append(segments, at, end, Presence::NotWatched);
   return segments;
-}
-
-std::optional<long long> RecordedSince(const std::vector<HistoryEvent>& events) {
-  if (events.empty()) return std::nullopt;
-  return events.front().epochSeconds;
 }
 
 }  // namespace umbra

@@ -3,18 +3,15 @@
 // offline, or not watched at all. The timeline paints these, its tooltips and
 // its description for screen readers tell them, so all three agree.
 
-#include <optional>
 #include <vector>
-
-#include "history/history_sessions.h"
 
 namespace umbra {
 
 enum class Presence {
   Online,
   Offline,
-  // Before the first line of the history: whatever the number did then, the
-  // program was not asking, so it is no time offline.
+  // No scan covered it (watched_time.h): whatever the number did then, the
+  // program was not asking, so it is no time online or offline.
   NotWatched,
 };
 
@@ -26,15 +23,10 @@ struct DaySegment {
 };
 
 // [from, to), up to `now` and no further, in stretches that follow on one
-// another without gap or overlap, neighbours never alike. Time online is
-// what the sessions say (an open one lasts until `now`); other time before
-// `recordedSince`, the moment of the history's first line, is not watched,
-// and all of it when there is no line at all; the rest is offline.
-std::vector<DaySegment> DaySegments(const std::vector<OnlineSession>& sessions,
-                                    std::optional<long long> recordedSince, long long from, long long to,
+// another without gap or overlap, neighbours never alike: the `watched`
+// stretches (online and offline, sorted, apart) where they fall, and not
+// watched between them.
+std::vector<DaySegment> DaySegments(const std::vector<DaySegment>& watched, long long from, long long to,
                                     long long now);
-
-// The moment of the history's first line; nothing without one.
-std::optional<long long> RecordedSince(const std::vector<HistoryEvent>& events);
 
 }  // namespace umbra

@@ -48,9 +48,10 @@ void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const Onl
   rows += ',';
   AppendIsoDateTime(rows, session.startAt);
   rows += ',';
-  if (session.endAt) AppendIsoDateTime(rows, *session.endAt);
+  AppendIsoDateTime(rows, session.endAt);
   rows += ',';
-  if (const auto seconds = session.Seconds()) rows += std::to_string(*seconds);
+  rows += std::to_string(session.Seconds());
+  rows += session.endedByChange ? ",change" : ",unwatched";
   rows += kRowEnd;
 }
 
@@ -81,7 +82,7 @@ std::string EventRows(const std::string& rowStart, const std::vector<HistoryEven
 
 }  // namespace
 
-std::string SessionsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "start,end,seconds\r\n"; }
+std::string SessionsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "start,end,seconds,ended_by\r\n"; }
 
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions) {
   return SessionRows(CsvRowStart(numberUtf8), sessions);

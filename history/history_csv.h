@@ -19,8 +19,10 @@ enum class CsvColumns {
   NumberAndName,  // number,name,...
 };
 
-// "number,start,end,seconds" ("number,name,start,end,seconds"). A session
-// still open has end and seconds empty.
+// "number,start,end,seconds,ended_by" ("number,name,start,..."). ended_by
+// is "change" where a line said the number went offline, and "unwatched"
+// where the watched time ended with it still online: the end is then the
+// last moment it was seen online, not the moment it went.
 std::string SessionsCsvHeader(CsvColumns columns = CsvColumns::Number);
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions);
 std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,

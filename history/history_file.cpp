@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -8,12 +9,15 @@
 #include "base/regional_format.h"
 #include "base/text.h"
 #include "history/history_file_form.h"
+#include "history/watch_record.h"
 
 namespace umbra {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kNotGbk[] = "The number is not valid GBK text";
+constexpr char kOutside[] = "A number must not name a place outside the working directory";
 
 std::string FullPathForMessage(const std::string& path) {
   std::error_code ignored;
@@ -25,8 +29,7 @@ std::string FullPathForMessage(const std::string& path) {
 }
 
 [[noreturn]] void ThrowCannot(const char* what, const std::string& path, int error) {
-  throw HistoryFileError(std::string("Cannot ") + what + " file \"" + FullPathForMessage(path) +
-                         "\". " + SystemErrorText(error));
+  throw CannotError(what, path, error);
 }
 
 // Whether the file is in the written form, read piece by piece.
@@ -36,9 +39,11 @@ bool IsFileInWrittenForm(const std::string& path) {
   return check.InForm();
 }
 
-// The files this program writes in a history folder: the history files and
-// the settings file beside them.
-bool IsOurFileName(std::string_view name) { return name.ends_with(".txt") || name == "Config.ini"; }
+// The files this program writes in a history folder: the history files,
+// the watch record and the settings file beside them.
+bool IsOurFileName(std::string_view name) {
+  return name.ends_with(".txt") || name == "Config.ini" || name == kWatchRecordFileName;
+}
 
 // Replaces the file with its lines in the written form and `newLine` after
 // them, converted on their way from the file into the replacement: a file
@@ -75,22 +80,44 @@ bool CheckedInWrittenForm(const std::string& path) {
 
 }  // namespace
 
+HistoryFileError CannotError(const char* what, const std::string& path, int error) {
+  std::string cause = SystemErrorText(error);
+  return HistoryFileError(std::string("Cannot ") + what + " file \"" + FullPathForMessage(path) + "\". " + cause,
+                          cause);
+}
+
+std::optional<std::string> HistoryFileStem(std::string_view numberText) {
+  const std::string_view number = UpToNul(numberText);
+  // Most numbers are digits: ASCII is its own UTF-8, with no call to the
+  // converter for each of 100,000 numbers.
+  const bool ascii = std::all_of(number.begin(), number.end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii) {
+    if (number.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+    return std::string(number);
+  }
+  try {
+    std::string path = HistoryFilePath(number);
+    path.resize(path.size() - 4);
+    return path;
+  } catch (const HistoryFileError&) {
+    return std::nullopt;
+  }
+}
+
 std::string HistoryFilePath(std::string_view numberText) {
   const std::string_view number = UpToNul(numberText);
   std::string name;
   try {
     name = GbkToUtf8(number, OnInvalid::Throw);
   } catch (const EncodingError&) {
-    throw HistoryFileError("Cannot create file \"" + std::string(number) +
-                           ".txt\". The number is not valid GBK text");
+    throw HistoryFileError("Cannot create file \"" + std::string(number) + ".txt\". " + kNotGbk, kNotGbk);
   }
   std::string fileName = name + ".txt";
   // The file name is what must stay in the working directory, and only a
   // separator leads out of it: with ".txt" after it, no name is "." or "..",
   // and number texts of dots alone name ordinary files ("..txt", "...txt").
   if (fileName.find_first_of("/\\") != std::string::npos) {
-    throw HistoryFileError("Cannot create file \"" + std::string(number) +
-                           ".txt\". A number must not name a place outside the working directory");
+    throw HistoryFileError("Cannot create file \"" + std::string(number) + ".txt\". " + kOutside, kOutside);
   }
   return fileName;
 }

@@ -3,10 +3,12 @@
 // directory, one GBK line per reported change, every line ended by CR LF.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/files.h"
 
@@ -16,8 +18,20 @@ namespace umbra {
 // the event log shows.
 class HistoryFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  HistoryFileError(const std::string& message, std::string cause)
+      : std::runtime_error(message), cause_(std::move(cause)) {}
+
+  // Why, without the file: the system's text, alike for every file one
+  // cause refuses (a folder made read-only refuses them all).
+  const std::string& Cause() const { return cause_; }
+
+ private:
+  std::string cause_;
 };
+
+// "Cannot <what> file "<full path>". <system text>", for a file of the
+// working directory (`path` relative to it, UTF-8).
+HistoryFileError CannotError(const char* what, const std::string& path, int error);
 
 // The history file's path relative to the working directory, in the file
 // system's encoding (UTF-8). Throws HistoryFileError for a number text whose
@@ -25,6 +39,10 @@ class HistoryFileError : public std::runtime_error {
 // "\") or that is not valid GBK. Number texts of dots alone are ordinary:
 // "." has the file "..txt".
 std::string HistoryFilePath(std::string_view numberText);
+
+// The same without ".txt", the name the watch record gives the number;
+// nothing where HistoryFilePath would throw.
+std::optional<std::string> HistoryFileStem(std::string_view numberText);
 
 // The lines of a history file's bytes: cut at CR LF, lone CR and lone LF; a
 // last line without a line end counts; an empty text has no lines. NUL bytes

@@ -10,8 +10,27 @@
 
 namespace umbra {
 
+void HistoryFolder::ReadRecord() {
+  const std::string path = WatchRecordPath(folder_);
+  const std::optional<FileStatus> status = StatFile(path);
+  if (!status || !status->regular) {
+    recordIdentity_.reset();
+    record_.reset();
+    return;
+  }
+  if (recordIdentity_ == status->identity) return;
+  try {
+    record_ = std::make_shared<const WatchRecord>(WatchRecord::Parse(ReadWholeFile(path)));
+    recordIdentity_ = status->identity;
+  } catch (const FileError&) {
+    recordIdentity_.reset();
+    record_.reset();
+  }
+}
+
 std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
   namespace fs = std::filesystem;
+  ReadRecord();
   std::unordered_map<std::string, Known> seen;
   seen.reserve(known_.size());
   std::vector<std::shared_ptr<const NumberHistory>> histories;

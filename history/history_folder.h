@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/files.h"
 #include "history/history_read_summary.h"
 #include "history/history_reader.h"
+#include "history/watch_record.h"
 
 namespace umbra {
 
@@ -44,7 +46,14 @@ class HistoryFolder {
   // was guessed.
   const HistoryReadSummary& Summary() const { return summary_; }
 
+  // The folder's watch record as the last Read found it (read again only
+  // when it changed); null where there is none or it cannot be read, and
+  // the history files' lines alone then tell when they were watched.
+  std::shared_ptr<const WatchRecord> Record() const { return record_; }
+
  private:
+  void ReadRecord();
+
   struct Known {
     FileIdentity identity;
     std::shared_ptr<const NumberHistory> history;  // null: no history line
@@ -55,6 +64,8 @@ class HistoryFolder {
   std::string folder_;
   HistoryReadSummary summary_;
   std::unordered_map<std::string, Known> known_;
+  std::optional<FileIdentity> recordIdentity_;
+  std::shared_ptr<const WatchRecord> record_;
 };
 
 }  // namespace umbra

@@ -13,37 +13,34 @@ long long LocalMidnight(int year, int month, int day) {
   return LocalToEpochSeconds(LocalDateTime{year, month, day, 0, 0, 0, 0});
 }
 
-}  // namespace
-
-std::vector<TimeSpan> OnlineSpansWithin(const std::vector<OnlineSession>& sessions, long long from,
-                                        long long to, long long now) {
-  std::vector<TimeSpan> spans;
-  for (const OnlineSession& session : sessions) {
-    const long long start = std::max(session.start, from);
-    const long long end = std::min(session.end.value_or(std::max(now, session.start)), to);
-    if (start < end) spans.push_back({start, end});
+// The watched stretches that reach into [from, to), each cut to it.
+template <typename Take>
+void ForEachWatchedWithin(const NumberPresence& presence, long long from, long long to, Take&& take) {
+  const std::vector<DaySegment>& watched = presence.watched;
+  auto stretch = std::upper_bound(watched.begin(), watched.end(), from,
+                                  [](long long moment, const DaySegment& s) { return moment < s.end; });
+  for (; stretch != watched.end() && stretch->start < to; ++stretch) {
+    take(std::max(stretch->start, from), std::min(stretch->end, to), stretch->presence);
   }
-  std::sort(spans.begin(), spans.end(), [](const TimeSpan& a, const TimeSpan& b) { return a.start < b.start; });
-  std::vector<TimeSpan> merged;
-  for (const TimeSpan& span : spans) {
-    if (!merged.empty() && span.start <= merged.back().end) {
-      merged.back().end = std::max(merged.back().end, span.end);
-    } else {
-      merged.push_back(span);
-    }
-  }
-  return merged;
 }
 
-long long OnlineSecondsWithin(const std::vector<OnlineSession>& sessions, long long from, long long to,
-                              long long now) {
+}  // namespace
+
+std::vector<TimeSpan> OnlineSpansWithin(const NumberPresence& presence, long long from, long long to) {
+  std::vector<TimeSpan> spans;
+  ForEachWatchedWithin(presence, from, to, [&spans](long long start, long long end, Presence what) {
+    if (what == Presence::Online && start < end) spans.push_back({start, end});
+  });
+  return spans;
+}
+
+long long OnlineSecondsWithin(const NumberPresence& presence, long long from, long long to) {
   long long seconds = 0;
-  for (const TimeSpan& span : OnlineSpansWithin(sessions, from, to, now)) seconds += span.end - span.start;
+  for (const TimeSpan& span : OnlineSpansWithin(presence, from, to)) seconds += span.end - span.start;
   return seconds;
 }
 
-std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions,
-                                  std::optional<long long> recordedSince, long long now, int days) {
+std::vector<TimelineDay> Timeline(const NumberPresence& presence, long long now, int days) {
   const LocalDateTime today = LocalAtEpochSeconds(now);
   std::vector<TimelineDay> timeline;
   for (int back = days - 1; back >= 0; --back) {
@@ -53,8 +50,8 @@ std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions,
     day.end = LocalMidnight(today.year, today.month, today.day - back + 1);
     day.date = LocalAtEpochSeconds(day.start);
     day.pastEnd = std::min(day.end, now);
-    day.online = OnlineSpansWithin(sessions, day.start, day.pastEnd, now);
-    day.segments = DaySegments(sessions, recordedSince, day.start, day.pastEnd, now);
+    day.online = OnlineSpansWithin(presence, day.start, day.pastEnd);
+    day.segments = DaySegments(presence.watched, day.start, day.pastEnd, now);
     timeline.push_back(std::move(day));
   }
   return timeline;
@@ -73,34 +70,29 @@ int Weekday(const LocalDateTime& date) {
   return static_cast<int>(((days + 3) % 7 + 7) % 7);
 }
 
-WeekHourGrid WeekHourOnline(const std::vector<OnlineSession>& sessions, long long from, long long now) {
+WeekHourGrid WeekHourOnline(const NumberPresence& presence, long long from, long long now) {
   WeekHourGrid grid;
-  const std::vector<TimeSpan> spans = OnlineSpansWithin(sessions, from, now, now);
-  std::size_t next = 0;
-  for (long long t = from; t < now;) {
-    const LocalDateTime local = LocalAtEpochSeconds(t);
-    // The next local hour begins where this one's minutes and seconds run out.
-    const long long cellEnd = std::min(t - local.minute * 60 - local.second + 3600, now);
-    auto weekday = static_cast<std::size_t>(Weekday(local));
-    auto hour = static_cast<std::size_t>(local.hour);
-    grid.observed[weekday][hour] += cellEnd - t;
-    while (next < spans.size() && spans[next].end <= t) ++next;
-    for (std::size_t i = next; i < spans.size() && spans[i].start < cellEnd; ++i) {
-      grid.online[weekday][hour] += std::min(spans[i].end, cellEnd) - std::max(spans[i].start, t);
+  ForEachWatchedWithin(presence, from, now, [&grid](long long start, long long end, Presence what) {
+    for (long long t = start; t < end;) {
+      const LocalDateTime local = LocalAtEpochSeconds(t);
+      // The next local hour begins where this one's minutes and seconds run
+      // out.
+      const long long cellEnd = std::min(t - local.minute * 60 - local.second + 3600, end);
+      const auto weekday = static_cast<std::size_t>(Weekday(local));
+      const auto hour = static_cast<std::size_t>(local.hour);
+      grid.observed[weekday][hour] += cellEnd - t;
+      if (what == Presence::Online) grid.online[weekday][hour] += cellEnd - t;
+      t = cellEnd;
     }
-    t = cellEnd;
-  }
+  });
   return grid;
 }
 
-HistorySummary Summarize(const std::vector<HistoryEvent>& events,
-                         const std::vector<OnlineSession>& sessions, long long now) {
+HistorySummary Summarize(const NumberPresence& presence, long long now) {
   HistorySummary summary;
-  summary.state = LastKnownState(events);
-  if (!sessions.empty()) {
-    summary.lastSeenOnline = sessions.back().end.value_or(now);
-  }
-  summary.onlineSecondsLastWeek = OnlineSecondsWithin(sessions, now - 7 * kSecondsPerDay, now, now);
+  summary.state = presence.state;
+  if (!presence.sessions.empty()) summary.lastSeenOnline = presence.sessions.back().end;
+  summary.onlineSecondsLastWeek = OnlineSecondsWithin(presence, now - 7 * kSecondsPerDay, now);
   return summary;
 }
 

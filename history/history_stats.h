@@ -1,8 +1,9 @@
 #pragma once
-// What the history view shows of a number's sessions: time online in a
-// span, a day-by-day timeline, and the share of time online per weekday and
+// What the history view shows of a number: time online in a span, a
+// day-by-day timeline, and the share of watched time online per weekday and
 // hour. Times are seconds since the epoch; days and hours are the machine's
-// local ones. A session still open counts until `now`.
+// local ones. Only watched time counts (number_presence.h): time no scan
+// covered is neither online nor offline.
 
 #include <array>
 #include <optional>
@@ -11,23 +12,17 @@
 #include "base/local_time.h"
 #include "history/day_segments.h"
 #include "history/history_sessions.h"
+#include "history/number_presence.h"
+#include "history/time_span.h"
 
 namespace umbra {
 
 inline constexpr long long kSecondsPerDay = 24 * 60 * 60;
 
-struct TimeSpan {
-  long long start = 0;  // inclusive
-  long long end = 0;    // exclusive
-  bool operator==(const TimeSpan&) const = default;
-};
+// The time online that falls in [from, to), sorted, apart.
+std::vector<TimeSpan> OnlineSpansWithin(const NumberPresence& presence, long long from, long long to);
 
-// The time online that falls in [from, to), sorted, overlaps merged.
-std::vector<TimeSpan> OnlineSpansWithin(const std::vector<OnlineSession>& sessions, long long from,
-                                        long long to, long long now);
-
-long long OnlineSecondsWithin(const std::vector<OnlineSession>& sessions, long long from, long long to,
-                              long long now);
+long long OnlineSecondsWithin(const NumberPresence& presence, long long from, long long to);
 
 struct TimelineDay {
   LocalDateTime date;  // year, month and day of the row
@@ -40,9 +35,7 @@ struct TimelineDay {
 };
 
 // The `days` local days up to and including the day of `now`, oldest first.
-// `recordedSince` as for DaySegments.
-std::vector<TimelineDay> Timeline(const std::vector<OnlineSession>& sessions,
-                                  std::optional<long long> recordedSince, long long now, int days);
+std::vector<TimelineDay> Timeline(const NumberPresence& presence, long long now, int days);
 
 // Seconds watched and seconds online per weekday (0 Monday .. 6 Sunday) and
 // local hour of day.
@@ -56,20 +49,19 @@ struct WeekHourGrid {
 };
 
 // Over [from, now).
-WeekHourGrid WeekHourOnline(const std::vector<OnlineSession>& sessions, long long from, long long now);
+WeekHourGrid WeekHourOnline(const NumberPresence& presence, long long from, long long now);
 
 // 0 Monday .. 6 Sunday.
 int Weekday(const LocalDateTime& date);
 
 struct HistorySummary {
   KnownState state = KnownState::Unknown;
-  // `now` while online; otherwise the end of the last session; nothing when
-  // it never was online.
+  // The last moment it was seen online: the end of its last session;
+  // nothing when it never was.
   std::optional<long long> lastSeenOnline;
   long long onlineSecondsLastWeek = 0;  // the 7 days up to `now`
 };
 
-HistorySummary Summarize(const std::vector<HistoryEvent>& events,
-                         const std::vector<OnlineSession>& sessions, long long now);
+HistorySummary Summarize(const NumberPresence& presence, long long now);
 
 }  // namespace umbra

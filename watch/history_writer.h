@@ -2,38 +2,58 @@
 // Writing the watch's history lines so that none it has reported is lost:
 // a line that cannot be written now (a folder made read-only for a while, a
 // full disk, something in the file's place) is kept, in the order the lines
-// came, and written first, before anything newer for its number, at the
-// next scan that can write it.
+// came, and written first, before anything newer for its file, at the next
+// scan that can write it. Kept lines are held in memory up to a bound in
+// bytes and set aside in a spill file in the user's own folder
+// (unwritten_lines.h), so that neither a long outage nor a restart of the
+// program drops one. The watch record's lines (history/watch_record.h) are
+// written and kept the same way.
 
 #include <cstddef>
-#include <deque>
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history/history_file.h"
+#include "history/watch_record_file.h"
+#include "watch/unwritten_lines.h"
 
 namespace umbra {
 
 class HistoryWriter {
  public:
-  // Lines kept at most: a folder that stays closed must not cost the watch
-  // unbounded memory. Beyond it the oldest are dropped.
-  static constexpr std::size_t kKeptLimit = 10000;
+  // Memory for kept lines, at most: some hundreds of thousands of lines.
+  static constexpr std::size_t kKeptBytesLimit = std::size_t{32} << 20;
 
-  explicit HistoryWriter(std::size_t keptLimit = kKeptLimit) : keptLimit_(keptLimit) {}
+  // How kept lines are held.
+  struct Keeping {
+    std::size_t memoryLimit = kKeptBytesLimit;
+    // Where they are set aside; nothing to hold them in memory alone, where
+    // beyond the bound the oldest are dropped.
+    std::optional<std::string> spillFolder;
 
-  // A number whose file could not be written, and why: the text the event
-  // log shows.
-  struct Failure {
-    std::string number;
-    std::string message;
+    // The user's: "umbrascope/unwritten" in their state folder
+    // (os::UserStateFolder), where there is one.
+    static Keeping Default();
   };
 
-  // Writes the kept lines, oldest first. A number whose line fails keeps
-  // that line and every later one; the others go on. One failure per number
-  // that failed, in the order of their oldest kept lines.
+  explicit HistoryWriter(Keeping keeping = Keeping::Default());
+
+  // A file that could not be written, and why: the text the event log
+  // shows, and the cause alone (HistoryFileError::Cause).
+  struct Failure {
+    std::string number;  // empty for the watch record
+    std::string message;
+    std::string cause;
+    bool record = false;
+  };
+
+  // Writes the kept lines, oldest first. A file whose line fails keeps that
+  // line and every later one; the others go on. One failure per file that
+  // failed, in the order of their oldest kept lines. A spill left by an
+  // earlier run for this folder is taken over at the first call, its lines
+  // first.
   std::vector<Failure> WriteKept();
 
   // Writes `line` for the number, or keeps it when the number still has kept
@@ -44,11 +64,21 @@ class HistoryWriter {
   // number's kept lines: WriteKept has said why those are waiting.
   void Write(std::string_view number, std::string_view line);
 
-  std::size_t KeptCount() const { return kept_.size(); }
-  std::size_t KeptLimit() const { return keptLimit_; }
+  // Appends lines to the watch record the same way.
+  void WriteRecord(std::string_view lines);
+  WatchRecordFile& Record() { return record_; }
 
-  // What the limit has dropped since the last call: how many lines, and the
-  // first of them as "<number>.txt: <line>"; zero and empty when none.
+  // Sets aside in the spill what was kept since the last call; nothing
+  // when it went well, otherwise why not (once).
+  std::optional<std::string> Flush();
+
+  std::size_t KeptCount() const { return kept_ ? kept_->Count() : 0; }
+  std::size_t KeptMemoryLimit() const { return keeping_.memoryLimit; }
+  std::optional<std::string> SpillFolder() const { return keeping_.spillFolder; }
+
+  // What the bound has dropped since the last call (only where nothing can
+  // be set aside): how many lines, and the first of them as
+  // "<number>.txt: <line>"; zero and empty when none.
   struct Dropped {
     std::size_t count = 0;
     std::string first;
@@ -56,17 +86,13 @@ class HistoryWriter {
   Dropped TakeDropped();
 
  private:
-  struct KeptLine {
-    std::string number;
-    std::string line;
-  };
-  void Keep(std::string_view number, std::string_view line);
+  UnwrittenLines& Kept();
+  void Keep(UnwrittenLine::Target target, std::string_view number, std::string_view text);
 
-  std::size_t keptLimit_;
-  std::deque<KeptLine> kept_;
-  std::map<std::string, std::size_t, std::less<>> keptPerNumber_;
-  Dropped dropped_;
+  Keeping keeping_;
+  std::optional<UnwrittenLines> kept_;  // made at first need, in the folder then worked in
   HistoryFiles files_;
+  WatchRecordFile record_;
 };
 
 }  // namespace umbra

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/local_epoch.h"
 #include "history/date_time_text.h"
 #include "net/failure_messages.h"
 #include "net/socket_error.h"
@@ -60,8 +61,25 @@ EventLine::FailureKind FailureKindOf(const std::exception& error) {
 }  // namespace
 
 WatchCycle::WatchCycle(Clock& clock, net::HttpClient& http, std::string endpointBase,
-                       std::size_t keptHistoryLimit)
-    : clock_(clock), http_(http), endpointBase_(std::move(endpointBase)), history_(keptHistoryLimit) {}
+                       HistoryWriter::Keeping keeping)
+    : clock_(clock), http_(http), endpointBase_(std::move(endpointBase)), history_(std::move(keeping)) {}
+
+WatchCycle::~WatchCycle() { EndWatchedSpan(nullptr); }
+
+long long WatchCycle::EpochOf(const LocalDateTime& at) const { return LocalToEpochSeconds(at); }
+
+void WatchCycle::EndWatchedSpan(WatchReport* report) {
+  try {
+    recorder_.Ended();
+  } catch (const HistoryFileError& e) {
+    if (report != nullptr) {
+      ReportHistoryFailure(HistoryWriter::Failure{std::string(), e.what(), e.Cause(), true}, *report);
+    }
+  } catch (const std::exception&) {
+    // Nothing to tell it to at the end of the program; the span's end is
+    // lost, its beginning and checkpoints stand.
+  }
+}
 
 template <typename Call>
 WatchReport WatchCycle::Reported(Call&& call) {
@@ -117,7 +135,9 @@ WatchReport WatchCycle::Scan(const WatchInputs& inputs) {
   return Reported([&](WatchReport& report) { ScanInto(inputs, report); });
 }
 
-void WatchCycle::StopInto(WatchReport&) {
+void WatchCycle::StopInto(WatchReport& report) {
+  EndWatchedSpan(&report);
+  historyFailures_.Finish(report);
   baselineDone_ = 0;
   stopEnabled_ = false;
   queryEnabled_ = true;
@@ -136,12 +156,16 @@ void WatchCycle::ScanInto(const WatchInputs& inputs, WatchReport& report) {
     return;
   }
   report.scanned = true;
+  // Lines told in an earlier report, whose call ended by an error, are none
+  // of this one's.
+  historyFailures_ = HistoryFailureLines();
 
   // The numbers field rarely changes between ticks; while it holds what the
   // table was last brought into line with, the table and the address stand.
   if (inputs.numbers != statusTable_.NumbersText()) {
     statusTable_.TakeNumbers(std::string(inputs.numbers));
     queryUrl_.clear();
+    ++tableChange_;
   }
 
   // Lines an earlier scan could not write go first, whatever this scan's
@@ -169,25 +193,45 @@ void WatchCycle::ScanInto(const WatchInputs& inputs, WatchReport& report) {
       baselineDone_ = 1;
       timer_.enabled = true;
     }
+    // The scan saw every number its lists hold, from its reply until now.
+    try {
+      recorder_.Scanned(statusTable_, lists.online.size() + lists.offline.size(), tableChange_, EpochOf(lists.at),
+                        EpochOf(clock_.Now()));
+    } catch (const HistoryFileError& e) {
+      ReportHistoryFailure(HistoryWriter::Failure{std::string(), e.what(), e.Cause(), true}, report);
+    }
+    report.watched = recorder_.Current();
   } catch (const std::exception& e) {
     timer_.enabled = true;
+    // A failed scan saw nothing: the watched time ended with the last scan
+    // that did.
+    EndWatchedSpan(&report);
     ReportFailure(e.what(), FailureKindOf(e), report, CauseOf(e));
   }
+  // What could not be written this scan is set aside before the scan ends,
+  // so that a killed program loses none of it.
+  if (const std::optional<std::string> why = history_.Flush()) {
+    ReportFailure(*why, EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
+  }
+  historyFailures_.Finish(report);
   ReportDroppedHistory(report);
 }
 
 void WatchCycle::WriteKeptHistory(WatchReport& report) {
-  for (const HistoryWriter::Failure& failure : history_.WriteKept()) {
-    ReportFailure(failure.message, EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
-  }
+  for (const HistoryWriter::Failure& failure : history_.WriteKept()) ReportHistoryFailure(failure, report);
+}
+
+void WatchCycle::ReportHistoryFailure(const HistoryWriter::Failure& failure, WatchReport& report) {
+  historyFailures_.Add(failure, clock_.Now(), report);
 }
 
 void WatchCycle::ReportDroppedHistory(WatchReport& report) {
   const HistoryWriter::Dropped dropped = history_.TakeDropped();
   if (dropped.count == 0) return;
-  ReportFailure("Cannot keep more than " + std::to_string(history_.KeptLimit()) +
-                    " history lines that could not be written: the oldest " + std::to_string(dropped.count) +
-                    " were dropped, the first of them " + dropped.first,
+  ReportFailure("Cannot keep more than " + std::to_string(history_.KeptMemoryLimit()) +
+                    " bytes of history lines that could not be written, with nowhere to set them aside: the "
+                    "oldest " +
+                    std::to_string(dropped.count) + " were dropped, the first of them " + dropped.first,
                 EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
 }
 
@@ -211,7 +255,7 @@ void WatchCycle::ReportChange(StatusRow row, WatchReport& report) {
   try {
     history_.Write(row.number, HistoryLineText(clock_.Now(), event));
   } catch (const HistoryFileError& e) {
-    ReportFailure(e.what(), EventLine::FailureKind::HistoryWrite, report, Cause::HistoryFile);
+    ReportHistoryFailure(HistoryWriter::Failure{std::string(row.number), e.what(), e.Cause(), false}, report);
   }
 }
 

@@ -12,8 +12,10 @@
 
 #include "net/http_client.h"
 #include "watch/clock.h"
+#include "watch/history_failure_lines.h"
 #include "watch/history_writer.h"
 #include "watch/status_table.h"
+#include "watch/watch_recorder.h"
 #include "watch/watch_report.h"
 
 namespace umbra {
@@ -21,10 +23,14 @@ namespace umbra {
 class WatchCycle {
  public:
   // `endpointBase` is the presence endpoint's "http://host[:port]";
-  // `keptHistoryLimit` bounds the history lines kept while they cannot be
-  // written (HistoryWriter).
+  // `keeping` says how history lines are kept while they cannot be written
+  // (HistoryWriter).
   WatchCycle(Clock& clock, net::HttpClient& http, std::string endpointBase,
-             std::size_t keptHistoryLimit = HistoryWriter::kKeptLimit);
+             HistoryWriter::Keeping keeping = HistoryWriter::Keeping::Default());
+  // The watch record's span under way ends at the last successful scan.
+  ~WatchCycle();
+  WatchCycle(const WatchCycle&) = delete;
+  WatchCycle& operator=(const WatchCycle&) = delete;
 
   // Starts a watch (Query, after the notice window has been shown): checks
   // the inputs, sets the period, clears BaselineDone, scans once and flips
@@ -38,9 +44,10 @@ class WatchCycle {
   // moment is the report's error ("'abc' is not a valid integer value").
   WatchReport Tick(const WatchInputs& inputs);
   // One status scan. Errors of the query and the reply end the scan with a
-  // failure line; a history file that cannot be written gets a failure line
-  // of its own and its line is kept for a later scan, while the other
-  // numbers are listed and written.
+  // failure line; a history file that cannot be written has its line kept
+  // for a later scan, while the other numbers are listed and written, and
+  // the files one cause refused get one failure line together. A scan whose
+  // reply came is watched time in the watch record (watch_recorder.h).
   WatchReport Scan(const WatchInputs& inputs);
 
   const StatusTable& Table() const { return statusTable_; }
@@ -59,9 +66,14 @@ class WatchCycle {
   void ReportChange(StatusRow row, WatchReport& report);
   void ReportFailure(std::string_view message, EventLine::FailureKind kind, WatchReport& report,
                      EventLine::FailureCause cause);
+  void ReportHistoryFailure(const HistoryWriter::Failure& failure, WatchReport& report);
   void WriteKeptHistory(WatchReport& report);
+  // The watch record's span under way ends; what cannot be written now is
+  // kept, and told in `report` where there is one.
+  void EndWatchedSpan(WatchReport* report);
   // The line that says which history lines the bound on kept lines dropped.
   void ReportDroppedHistory(WatchReport& report);
+  long long EpochOf(const LocalDateTime& at) const;
 
   Clock& clock_;
   net::HttpClient& http_;
@@ -74,6 +86,9 @@ class WatchCycle {
   bool stopEnabled_ = false;
   TimerSetting timer_;
   HistoryWriter history_;
+  WatchRecorder recorder_{history_};
+  std::uint64_t tableChange_ = 0;  // counts the table's takings of other numbers
+  HistoryFailureLines historyFailures_;  // of the scan under way
 };
 
 }  // namespace umbra

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/local_time.h"
+#include "history/time_span.h"
 
 namespace umbra {
 
@@ -176,6 +177,11 @@ struct WatchReport {
   std::optional<std::string> error;
   // History lines that could not be written yet and wait for a later scan.
   std::size_t keptHistoryLines = 0;
+  // Set by a scan whose reply came: since when this watch has had the
+  // numbers of its lists in view without a break, and until when (the end
+  // of this scan), in seconds since the epoch. The watch record has it too,
+  // but written only every few minutes while it lasts.
+  std::optional<TimeSpan> watched;
 
   // Whether the scan wrote a failure line.
   bool Failed() const;

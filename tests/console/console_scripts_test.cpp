@@ -281,11 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "10003\t\t2026-12-11 04:00:00\t隐身中!\n"},
         HistoryNameCase{"SessionsCsv",
                         {"--csv"},
-                        "number,name,start,end,seconds\r\n"
-                        "10001,张\t三\\,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
-                        "10002,'=cmd|' /C calc'!A0,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
-                        "\"a\nb\",,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
-                        "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"}),
+                        "number,name,start,end,seconds,ended_by\r\n"
+                        "10001,张\t三\\,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,change\r\n"
+                        "10002,'=cmd|' /C calc'!A0,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,"
+                        "change\r\n"
+                        "\"a\nb\",,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,change\r\n"
+                        "10003,,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,change\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A session's length is hours, minutes of the hour and seconds of the
@@ -293,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScriptsTest, HistoryToolWritesASessionsLengthInHoursMinutesAndSeconds) {
   const test::ScopedTimeZone zone{test::kChinaTime};
   test::WriteFileBytes("10001.txt", Utf8ToGbk("2026/12/11 3:00:00-----在线!\r\n2026/12/11 4:30:05-----隐身中!\r\n"
-                                              "2026/12/11 5:00:00-----上线了!!!\r\n2026/12/12 6:00:59-----离线\r\n"));
+                                              "2026/12/11 5:00:00-----上线了!!!\r\n2026/12/12 6:00:59-----隐身中!\r\n"));
   const Finished run = RunProgram({UMBRASCOPE_HISTORY, "10001.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -418,15 +419,19 @@ TEST_F(ScriptsTest, HistoryToolTellsWhatAJsonWatchSaw) {
     }
   }
 
+  // The watch kept its record of when it watched beside the files: the
+  // sessions count that time, without a break from its first scan to its
+  // last.
+  ASSERT_TRUE(std::filesystem::exists("umbrascope-watched.log"));
   args[1] = "--sessions";
   const Finished sessions = RunProgram(args);
   ASSERT_EQ(sessions.status, 0) << sessions.err;
   rows = Lines(sessions.out);
-  EXPECT_EQ(rows.front(), "number,name,start,end,seconds\r");
+  EXPECT_EQ(rows.front(), "number,name,start,end,seconds,ended_by\r");
   std::map<std::string, std::vector<std::vector<std::string>>> sessionRows;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     std::vector<std::string> fields = Fields(rows[i].substr(0, rows[i].size() - 1), ',');
-    ASSERT_EQ(fields.size(), 5u) << rows[i];
+    ASSERT_EQ(fields.size(), 6u) << rows[i];
     fields.erase(fields.begin() + 1);  // the empty name
     sessionRows[fields[0]].push_back(fields);
   }
@@ -442,13 +447,11 @@ TEST_F(ScriptsTest, HistoryToolTellsWhatAJsonWatchSaw) {
     const auto& found = sessionRows[number];
     ASSERT_EQ(found.size(), starts) << number;
     for (std::size_t i = 0; i < found.size(); ++i) {
+      // Online when the watch stopped: the session ends at its last scan.
       const bool last = i + 1 == found.size();
-      if (last && online) {
-        EXPECT_EQ(found[i][2], "") << number;
-        EXPECT_EQ(found[i][3], "") << number;
-        continue;
-      }
+      EXPECT_EQ(found[i][4], last && online ? "unwatched" : "change") << number;
       EXPECT_EQ(std::stoll(found[i][3]), IsoSeconds(found[i][2]) - IsoSeconds(found[i][1])) << number;
+      EXPECT_GE(std::stoll(found[i][3]), 0) << number;
     }
   }
 }

@@ -7,23 +7,39 @@
 #include "base/gbk.h"
 #include "tests/support/scoped_time_zone.h"
 #include "history/iso_date_time.h"
+#include "history/number_presence.h"
+#include "base/local_epoch.h"
 
 namespace umbra {
 namespace {
 
 class HistoryCsvTest : public ::testing::Test {
  protected:
+  // 2026-12-11 at that time, as the zone below reads it.
+  static long long IsoSeconds(int hour, int minute, int second) {
+    return LocalToEpochSeconds(LocalDateTime{2026, 12, 11, hour, minute, second});
+  }
+
   test::ScopedTimeZone zone_{test::kChinaTime};
   HistoryLog log_ = ReadHistoryText(Utf8ToGbk(
       "2026/12/11 3:41:30-----在线!\r\n2026/12/11 4:00:00-----隐身中!\r\n"
       "2026年12月11日 05时00分00秒-----上线了!!!\r\n"));
 };
 
-TEST_F(HistoryCsvTest, SessionsHaveStartEndAndSecondsAndAnOpenOneHasNoEnd) {
-  EXPECT_EQ(SessionsCsvHeader() + SessionsCsvRows("10001", OnlineSessions(log_.events)),
-            "number,start,end,seconds\r\n"
-            "10001,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
-            "10001,2026-12-11T05:00:00+08:00,,\r\n");
+// The sessions as the lines alone tell them (no watch record): the last one
+// was seen online at its line, and nothing says it was watched after.
+std::vector<OnlineSession> Sessions(const HistoryLog& log) { return PresenceOf(log.events, {}).sessions; }
+
+TEST_F(HistoryCsvTest, SessionsHaveStartEndSecondsAndWhatEndedThem) {
+  EXPECT_EQ(SessionsCsvHeader() + SessionsCsvRows("10001", Sessions(log_)),
+            "number,start,end,seconds,ended_by\r\n"
+            "10001,2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,change\r\n"
+            "10001,2026-12-11T05:00:00+08:00,2026-12-11T05:00:00+08:00,0,unwatched\r\n");
+  // Watched an hour more by the record, the last session ends there.
+  const WatchedSpans recorded{0, {{IsoSeconds(3, 41, 30), IsoSeconds(6, 0, 0)}}};
+  const std::string rows = SessionsCsvRows("10001", PresenceOf(log_.events, recorded).sessions);
+  EXPECT_EQ(rows.substr(rows.find("\r\n") + 2),
+            "10001,2026-12-11T05:00:00+08:00,2026-12-11T06:00:00+08:00,3600,unwatched\r\n");
 }
 
 TEST_F(HistoryCsvTest, EventsHaveTheirTimeAndTextInUtf8) {
@@ -41,10 +57,10 @@ TEST_F(HistoryCsvTest, NumberThatNeedsQuotingIsQuotedInEveryRow) {
 
 TEST_F(HistoryCsvTest, NamedRowsCarryTheNameAfterTheNumberEvenWhenEmpty) {
   EXPECT_EQ(SessionsCsvHeader(CsvColumns::NumberAndName) +
-                SessionsCsvRows("10001", "张,三", OnlineSessions(log_.events)),
-            "number,name,start,end,seconds\r\n"
-            "10001,\"张,三\",2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110\r\n"
-            "10001,\"张,三\",2026-12-11T05:00:00+08:00,,\r\n");
+                SessionsCsvRows("10001", "张,三", Sessions(log_)),
+            "number,name,start,end,seconds,ended_by\r\n"
+            "10001,\"张,三\",2026-12-11T03:41:30+08:00,2026-12-11T04:00:00+08:00,1110,change\r\n"
+            "10001,\"张,三\",2026-12-11T05:00:00+08:00,2026-12-11T05:00:00+08:00,0,unwatched\r\n");
   const std::string events = EventsCsvHeader(CsvColumns::NumberAndName) + EventsCsvRows("10001", "", log_.events);
   EXPECT_EQ(events.substr(0, events.find("\r\n", events.find("\r\n") + 2)),
             "number,name,time,event\r\n10001,,2026-12-11T03:41:30+08:00,在线!");
@@ -58,7 +74,7 @@ TEST_F(HistoryCsvTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
   EXPECT_EQ(rows.substr(0, rows.find("\r\n")),
             "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,\"\xEF\xBF\xBD\xEF\xBF\xBD,\",2026-12-11T03:41:30+08:00,在线!");
   EXPECT_EQ(CsvField("=\xFF"), "'=\xEF\xBF\xBD");
-  const std::string sessions = SessionsCsvRows("1\xE4\xBD", OnlineSessions(log_.events));
+  const std::string sessions = SessionsCsvRows("1\xE4\xBD", Sessions(log_));
   EXPECT_EQ(sessions.substr(0, sessions.find(',')), "1\xEF\xBF\xBD");
 }
 

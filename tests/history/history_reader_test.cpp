@@ -12,7 +12,7 @@
 #include "tests/support/scoped_time_locale.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
 
 namespace umbra {
 namespace {
@@ -279,7 +279,7 @@ struct FileCase {
   std::string bytesUtf8;                  // converted to GBK
   std::vector<Kind> kinds;                // the events read, in order
   std::vector<std::size_t> skippedLines;  // numbered from 1
-  // Start and end of each session as "hh:mm:ss"; "" for an end not yet seen.
+  // Start and end of each session as "hh:mm:ss".
   std::vector<std::pair<std::string, std::string>> sessions;
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -303,14 +303,10 @@ TEST_P(HistoryFileReadTest, ReadsEveryLineItCanAndCountsTheRest) {
   EXPECT_EQ(kinds, c.kinds);
   EXPECT_EQ(log.skippedLines, c.skippedLines);
 
+  // As the lines alone tell them, with no watch record beside the file.
   std::vector<std::pair<std::string, std::string>> sessions;
-  for (const OnlineSession& session : OnlineSessions(log.events)) {
-    sessions.emplace_back(Clock(session.startAt), session.endAt ? Clock(*session.endAt) : "");
-    if (session.end) {
-      EXPECT_EQ(*session.Seconds(), *session.end - session.start);
-    } else {
-      EXPECT_FALSE(session.Seconds().has_value());
-    }
+  for (const OnlineSession& session : PresenceOf(log.events, {}).sessions) {
+    sessions.emplace_back(Clock(session.startAt), Clock(session.endAt));
   }
   EXPECT_EQ(sessions, c.sessions);
 }
@@ -332,11 +328,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {Kind::WentOffline, Kind::CameOnlineAgain, Kind::WentInvisible},
                  {},
                  {{"03:50:00", "04:05:10"}}},
+        // Nothing says the number was watched after the last line.
         FileCase{"StillOnlineAtTheEnd",
                  "2026/12/11 3:41:30-----在线!\r\n2026/12/11 5:00:00-----上线了!!!\r\n",
                  {Kind::CameOnline, Kind::CameOnlineAgain},
                  {},
-                 {{"03:41:30", ""}}},
+                 {{"03:41:30", "05:00:00"}}},
         FileCase{"LastLineWithoutLineEnd",
                  "2026/12/11 3:41:30-----在线!\r\n2026/12/11 4:00:00-----隐身中!",
                  {Kind::CameOnline, Kind::WentInvisible},
@@ -358,19 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {Kind::CameOnline, Kind::WentInvisible},
                  {2, 3, 5},
                  {{"03:41:30", "04:00:00"}}},
-        // A new watch after a restart says "在线!" again with no end in
-        // between: still the one session.
-        FileCase{"StartWhileOnlineContinuesTheSession",
+        // A new watch after a restart says "在线!" again: nothing says the
+        // time between was watched, so the session before ends at its line.
+        FileCase{"StartWhileOnlineAfterARestart",
                  "2026/12/11 1:00:00-----上线了!!!\r\n2026/12/11 8:00:00-----在线!\r\n"
                  "2026/12/11 9:00:00-----隐身中!\r\n",
                  {Kind::CameOnlineAgain, Kind::CameOnline, Kind::WentInvisible},
                  {},
-                 {{"01:00:00", "09:00:00"}}},
+                 {{"01:00:00", "01:00:00"}, {"08:00:00", "09:00:00"}}},
+        // Seen again only at the moment it was seen offline: no session of
+        // no length opens there.
+        FileCase{"OfflineAfterARestartWhileOnline",
+                 "2026/12/11 1:00:00-----上线了!!!\r\n2026/12/11 8:00:00-----离线\r\n",
+                 {Kind::CameOnlineAgain, Kind::WentOffline},
+                 {},
+                 {{"01:00:00", "01:00:00"}}},
         FileCase{"EndsWithNoSessionOpenAreIgnored",
                  "2026/12/11 1:00:00-----离线\r\n2026/12/11 2:00:00-----隐身中!\r\n2026/12/11 3:00:00-----上线了!!!\r\n",
                  {Kind::WentOffline, Kind::WentInvisible, Kind::CameOnlineAgain},
                  {},
-                 {{"03:00:00", ""}}},
+                 {{"03:00:00", "03:00:00"}}},
         // The clock was put back between the two lines.
         FileCase{"EndBeforeStartGivesNoLength",
                  "2026/12/11 9:00:00-----上线了!!!\r\n2026/12/11 8:00:00-----隐身中!\r\n",
@@ -393,11 +397,11 @@ TEST(HistoryFileRead, SessionAcrossTheSpringForwardNightIsAnHourShorter) {
   // Clocks go from 02:00 to 03:00 on 2026-03-29.
   const HistoryLog log = ReadHistoryText(
       Utf8ToGbk("2026/3/29 1:00:00-----上线了!!!\r\n2026/3/29 4:00:00-----隐身中!\r\n"));
-  const std::vector<OnlineSession> sessions = OnlineSessions(log.events);
+  const std::vector<OnlineSession> sessions = PresenceOf(log.events, {}).sessions;
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions[0].Seconds(), 2 * 3600);
   EXPECT_EQ(sessions[0].startAt.utcOffsetSeconds, 3600);
-  EXPECT_EQ(sessions[0].endAt->utcOffsetSeconds, 7200);
+  EXPECT_EQ(sessions[0].endAt.utcOffsetSeconds, 7200);
 }
 
 // The reader carries a day's offset over to the next day and asks about a

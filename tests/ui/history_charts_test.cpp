@@ -18,6 +18,7 @@
 #include "history/day_segments.h"
 #include "history/history_reader.h"
 #include "history/history_stats.h"
+#include "history/number_presence.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/chart_style.h"
@@ -34,11 +35,18 @@ long long At(int year, int month, int day, int hour = 0, int minute = 0) {
   return umbra::LocalToEpochSeconds(umbra::LocalDateTime{year, month, day, hour, minute, 0});
 }
 
-// Days as the history view makes them from a history file's text (UTF-8
-// here).
-std::vector<umbra::TimelineDay> Days(const std::string& history, long long now, int days) {
+// A history file's text (UTF-8 here) as a watch running since its first
+// line has recorded it.
+umbra::NumberPresence WatchedUntil(const std::string& history, long long now) {
   const std::vector<umbra::HistoryEvent> events = umbra::ReadHistoryText(umbra::Utf8ToGbk(history)).events;
-  return umbra::Timeline(umbra::OnlineSessions(events), umbra::RecordedSince(events), now, days);
+  umbra::WatchedSpans watched;
+  if (!events.empty()) watched = {events.front().epochSeconds, {{events.front().epochSeconds, now}}};
+  return umbra::PresenceOf(events, watched);
+}
+
+// Days as the history view makes them.
+std::vector<umbra::TimelineDay> Days(const std::string& history, long long now, int days) {
+  return umbra::Timeline(WatchedUntil(history, now), now, days);
 }
 
 // Friday 2026-12-11 at noon, four days back to Tuesday, which has no
@@ -165,9 +173,8 @@ class HistoryChartsTest : public QObject {
   }
 
   void heatmapDescriptionTellsEachWeekdaysHoursOnline() {
-    const std::vector<umbra::HistoryEvent> events = umbra::ReadHistoryText(umbra::Utf8ToGbk(kHistory)).events;
     const long long now = At(2026, 12, 11, 12);
-    umbra::WeekHourGrid grid = umbra::WeekHourOnline(umbra::OnlineSessions(events), *umbra::RecordedSince(events), now);
+    umbra::WeekHourGrid grid = umbra::WeekHourOnline(WatchedUntil(kHistory, now), At(2026, 12, 9, 20), now);
     // A Monday watched and never online.
     grid.observed[0][5] = 3600;
     umbra::ui::HistoryHeatmap heatmap;

@@ -17,6 +17,7 @@
 
 #include "base/gbk.h"
 #include "base/local_epoch.h"
+#include "history/watch_record.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
@@ -38,6 +39,21 @@ long long At(int year, int month, int day, int hour = 0, int minute = 0) {
 // History lines as the program writes them (given here in UTF-8).
 void WriteHistory(const char* file, const std::string& lines) {
   umbra::test::WriteFileBytes(file, umbra::Utf8ToGbk(lines));
+}
+
+// When the numbers were watched, as the watch records it: each from its
+// first line (10001 up to `until10001`, 888 up to now, 10002 until its last
+// line).
+void WriteWatchRecord(long long now, long long until10001) {
+  std::string record = umbra::WatchRecordHeaderLine(At(2026, 11, 1));
+  const auto watched = [&record](std::vector<std::string> numbers, long long from, long long to) {
+    const umbra::WatchedSet set = umbra::MakeWatchedSet(std::move(numbers));
+    record += umbra::WatchedSetLine(set) + umbra::WatchedSpanLine(set.id, from, to);
+  };
+  watched({"10001"}, At(2026, 12, 9, 20), until10001);
+  watched({"10002"}, At(2026, 11, 20, 8), At(2026, 12, 6));
+  watched({"888", "你好"}, At(2026, 12, 10, 8), now);
+  umbra::test::WriteFileBytes(umbra::kWatchRecordFileName, record);
 }
 
 QString Text(const QRect& rect) {
@@ -73,6 +89,7 @@ class HistoryViewTest : public QObject {
                  "2026年11月20日 08时00分00秒-----在线!\r\n2026年11月20日 10时00分00秒-----隐身中!\r\n"
                  "someone typed here\r\n2026/12/5 9:00:00-----上线了!!!\r\n2026/12/6-----隐身中!");
     WriteHistory("888.txt", "2026/12/10 8:00:00-----离线\r\n");
+    WriteWatchRecord(now_, now_);
     WriteHistory("notes.txt", "not a history file\r\n");
     std::filesystem::create_directory("folder.txt");
   }
@@ -182,7 +199,7 @@ class HistoryViewTest : public QObject {
     QVERIFY(days[11].online == (Spans{{At(2026, 12, 9, 20), At(2026, 12, 9, 22, 30)}}));
     // Across midnight: the end of one row and the start of the next.
     QVERIFY(days[12].online == (Spans{{At(2026, 12, 10, 23), At(2026, 12, 11)}}));
-    // Still online: up to now and no further.
+    // Still online: up to the last scan, here now, and no further.
     QVERIFY(days[13].online == (Spans{{At(2026, 12, 11), At(2026, 12, 11, 1)}, {At(2026, 12, 11, 9), now_}}));
     QCOMPARE(Find<QLabel>(*view_, "ChosenTitle")->text(), QStringLiteral("10001 的历史记录"));
     // For a look at the drawing; the end-to-end run keeps one from a real display.
@@ -274,6 +291,29 @@ class HistoryViewTest : public QObject {
     QVERIFY(view_->grab().save(shot));
   }
 
+  // The watch record has this run's watching only as of its last
+  // checkpoint, minutes back; the reports have it up to the last scan, and
+  // the view counts that too, for the numbers the scan listed.
+  void countsThisRunsWatchingUpToItsLastScan() {
+    WriteWatchRecord(now_, At(2026, 12, 11, 11));
+    Open();
+    QVERIFY(view_->ChooseNumber("10001"));
+    using Spans = std::vector<umbra::TimeSpan>;
+    const auto today = [this] { return Find<umbra::ui::HistoryTimeline>(*view_, "Timeline")->Days().back().online; };
+    QVERIFY(today() == (Spans{{At(2026, 12, 11), At(2026, 12, 11, 1)}, {At(2026, 12, 11, 9), At(2026, 12, 11, 11)}}));
+    QCOMPARE(Row(Table(), 1)[4], QStringLiteral("6小时30分"));
+
+    umbra::WatchReport report;
+    report.scanned = true;
+    report.lists.emplace().online.Append("10001");
+    report.watched = umbra::TimeSpan{At(2026, 12, 11, 10), now_};
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
+    view_->ShowReport(report);
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(today() == (Spans{{At(2026, 12, 11), At(2026, 12, 11, 1)}, {At(2026, 12, 11, 9), now_}}));
+    QCOMPARE(Row(Table(), 1)[4], QStringLiteral("7小时30分"));
+  }
+
   void reloadShowsANewLineAndKeepsTheChosenNumber() {
     Open();
     QVERIFY(view_->ChooseNumber("10001"));
@@ -317,12 +357,12 @@ class HistoryViewTest : public QObject {
     QVERIFY(view_->ExportSessions("sessions.csv"));
     // UTF-8 with its byte-order mark, for spreadsheets that guess.
     QCOMPARE(QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv")),
-             QByteArray("\xEF\xBB\xBFnumber,start,end,seconds\r\n"
-                        "10001,2026-12-09T20:00:00+08:00,2026-12-09T22:30:00+08:00,9000\r\n"
-                        "10001,2026-12-10T23:00:00+08:00,2026-12-11T01:00:00+08:00,7200\r\n"
-                        "10001,2026-12-11T09:00:00+08:00,,\r\n"
-                        "10002,2026-11-20T08:00:00+08:00,2026-11-20T10:00:00+08:00,7200\r\n"
-                        "10002,2026-12-05T09:00:00+08:00,2026-12-06T00:00:00+08:00,54000\r\n"));
+             QByteArray("\xEF\xBB\xBFnumber,start,end,seconds,ended_by\r\n"
+                        "10001,2026-12-09T20:00:00+08:00,2026-12-09T22:30:00+08:00,9000,change\r\n"
+                        "10001,2026-12-10T23:00:00+08:00,2026-12-11T01:00:00+08:00,7200,change\r\n"
+                        "10001,2026-12-11T09:00:00+08:00,2026-12-11T12:00:00+08:00,10800,unwatched\r\n"
+                        "10002,2026-11-20T08:00:00+08:00,2026-11-20T10:00:00+08:00,7200,change\r\n"
+                        "10002,2026-12-05T09:00:00+08:00,2026-12-06T00:00:00+08:00,54000,change\r\n"));
     QVERIFY(view_->ExportEvents("events.csv"));
     const QByteArray events = QByteArray::fromStdString(umbra::test::ReadFileBytes("events.csv"));
     QVERIFY(events.startsWith("\xEF\xBB\xBFnumber,time,event\r\n888,2026-12-10T08:00:00+08:00,离线\r\n"));
@@ -359,7 +399,7 @@ class HistoryViewTest : public QObject {
 
     QVERIFY(view_->ExportSessions("sessions.csv"));
     const QByteArray sessions = QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv"));
-    QVERIFY(sessions.startsWith("\xEF\xBB\xBFnumber,name,start,end,seconds\r\n"
+    QVERIFY(sessions.startsWith("\xEF\xBB\xBFnumber,name,start,end,seconds,ended_by\r\n"
                                 "10001,张三,2026-12-09T20:00:00+08:00,"));
     QVERIFY(sessions.contains("\r\n10002,李四,2026-11-20T08:00:00+08:00,"));
     QVERIFY(view_->ExportEvents("events.csv"));

@@ -18,10 +18,16 @@ class HistoryWriterTest : public ::testing::Test {
   TempWorkingDir dir_;
 };
 
-// Lines kept while they cannot be written are bounded: the oldest go first,
-// and the writer tells what it dropped.
-TEST_F(HistoryWriterTest, KeptLinesAreBoundedAndWrittenInOrderOnceTheyCanBe) {
-  HistoryWriter writer(3);
+std::size_t BytesOf(const char* number, const char* line) {
+  return UnwrittenLine{UnwrittenLine::Target::History, number, line}.Bytes();
+}
+
+// With nowhere to set them aside, lines kept while they cannot be written
+// are bounded in memory: the oldest go first, and the writer tells what it
+// dropped.
+TEST_F(HistoryWriterTest, KeptLinesInMemoryAloneAreBoundedAndWrittenInOrderOnceTheyCanBe) {
+  HistoryWriter writer(
+      HistoryWriter::Keeping{BytesOf("1", "line 3") + BytesOf("1", "line 4") + BytesOf("1", "line 5"), std::nullopt});
   std::filesystem::create_directory("1.txt");
   EXPECT_THROW(writer.Write("1", "line 1"), HistoryFileError);
   // Behind a kept line a new one waits without being tried.
@@ -37,6 +43,8 @@ TEST_F(HistoryWriterTest, KeptLinesAreBoundedAndWrittenInOrderOnceTheyCanBe) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].number, "1");
   EXPECT_EQ(failures[0].message.rfind("Cannot create file \"" + (dir_.Path() / "1.txt").string() + "\". ", 0), 0u);
+  EXPECT_EQ(failures[0].message, failures[0].message.substr(0, failures[0].message.size() - failures[0].cause.size()) +
+                                     failures[0].cause);
   EXPECT_EQ(writer.KeptCount(), 3u);
 
   std::filesystem::remove("1.txt");

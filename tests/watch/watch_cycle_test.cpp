@@ -43,8 +43,8 @@ std::string FailureLine(const std::string& message) {
 class DrawnWatch {
  public:
   DrawnWatch(test::DrawnWindow& window, Clock& clock, net::HttpClient& http, std::string endpoint,
-             std::size_t keptHistoryLimit = HistoryWriter::kKeptLimit)
-      : window_(window), cycle_(clock, http, std::move(endpoint), keptHistoryLimit) {}
+             HistoryWriter::Keeping keeping = test::KeepingInWorkingFolder())
+      : window_(window), cycle_(clock, http, std::move(endpoint), std::move(keeping)) {}
 
   void Start() { Draw(cycle_.Start(window_.Inputs())); }
   void Tick() { Draw(cycle_.Tick(window_.Inputs())); }
@@ -456,12 +456,19 @@ TEST_F(WatchCycleTest, LinesThatCouldNotBeWrittenAreWrittenFirstOnceTheyCanBe) {
   EXPECT_EQ(ReadFileBytes("222.txt"), HistoryLine(kNow, "离线"));
 }
 
-// Past the bound on kept lines the oldest go, and the event log says which.
+// With nowhere to set them aside, kept lines past the bound in memory are
+// dropped, the oldest first, and the event log says which.
 TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
   window_.numbers = "111";
   std::filesystem::create_directory("111.txt");
   server_.SetScript({ScriptedReply::Ok("a=1;"), ScriptedReply::Ok("a=0;"), ScriptedReply::Ok("a=1;")});
-  DrawnWatch watch(window_, clock_, http_, server_.BaseUrl(), 2);
+  const auto bytes = [](const char* at, const char* event) {
+    return UnwrittenLine{UnwrittenLine::Target::History, "111", std::string(at) + "-----" + G(event)}.Bytes();
+  };
+  // Room for the last two lines, not for all three.
+  const std::size_t room =
+      bytes(kNow, "在线!") + bytes(kNow, "隐身中!") + bytes("2026/12/10 20:40:00", "上线了!!!") - 1;
+  DrawnWatch watch(window_, clock_, http_, server_.BaseUrl(), HistoryWriter::Keeping{room, std::nullopt});
   watch.Start();
   watch.Tick();
   EXPECT_EQ(Log().size(), 4u);  // each change, and the failure of each scan
@@ -469,9 +476,11 @@ TEST_F(WatchCycleTest, KeptLinesPastTheBoundAreDroppedWithALineSayingSo) {
   watch.Tick();
   ASSERT_EQ(Log().size(), 7u);
   EXPECT_EQ(Log()[5], "2026/12/10 20:40:00-----111" + G("上线了!!!"));
-  EXPECT_EQ(Log()[6], "2026/12/10 20:40:00" + G("---远程数据加载失败----错误代码:") +
-                          "Cannot keep more than 2 history lines that could not be written: the oldest 1 were "
-                          "dropped, the first of them 111.txt: " + std::string(kNow) + "-----" + G("在线!"));
+  EXPECT_EQ(Log()[6], "2026/12/10 20:40:00" + G("---远程数据加载失败----错误代码:") + "Cannot keep more than " +
+                          std::to_string(room) +
+                          " bytes of history lines that could not be written, with nowhere to set them aside: the "
+                          "oldest 1 were dropped, the first of them 111.txt: " +
+                          std::string(kNow) + "-----" + G("在线!"));
   EXPECT_TRUE(watch.LastScanFailed());
 
   std::filesystem::remove("111.txt");

@@ -5,10 +5,12 @@
 // drawing changed beside the lists, in the order it drew it.
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "watch/clock.h"
+#include "watch/history_writer.h"
 #include "watch/watch_report.h"
 
 namespace umbra::test {
@@ -89,5 +91,14 @@ class FakeClock final : public Clock {
   LocalDateTime now{2026, 12, 10, 20, 34, 5};
   LocalDateTime Now() override { return now; }
 };
+
+// Lines that cannot be written are set aside in the test's own folder, never
+// in the user's.
+inline HistoryWriter::Keeping KeepingInWorkingFolder() {
+  HistoryWriter::Keeping keeping;
+  const std::u8string folder = (std::filesystem::current_path() / "unwritten").u8string();
+  keeping.spillFolder = std::string(folder.begin(), folder.end());
+  return keeping;
+}
 
 }  // namespace umbra::test

@@ -7,7 +7,7 @@
 
 #include "base/gbk.h"
 #include "base/text.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
 #include "history/iso_date_time.h"
 
 namespace umbra::history_cli {
@@ -41,9 +41,20 @@ void AppendDuration(std::string& text, long long seconds) {
 
 }  // namespace
 
+namespace {
+
+// "/" everywhere, and "\" where the system also separates with it (Windows).
+constexpr char kSeparators[] = {'/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+
+}  // namespace
+
+std::string FolderOfPath(std::string_view path) {
+  const std::size_t slash = path.find_last_of(kSeparators);
+  if (slash == std::string_view::npos) return ".";
+  return std::string(path.substr(0, slash + 1));
+}
+
 std::string NumberOfPath(std::string_view path) {
-  // "/" everywhere, and "\" where the system also separates with it (Windows).
-  constexpr char kSeparators[] = {'/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
   const std::size_t slash = path.find_last_of(kSeparators);
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.ends_with(".txt")) name.remove_suffix(4);
@@ -109,14 +120,11 @@ void AppendSessionText(std::string& text, std::string_view lineStart, const Onli
   text += lineStart;
   text += '\t';
   AppendReadableTime(text, session.startAt);
-  if (session.endAt) {
-    text += '\t';
-    AppendReadableTime(text, *session.endAt);
-    text += '\t';
-    AppendDuration(text, *session.Seconds());
-  } else {
-    text += "\tstill online";
-  }
+  text += '\t';
+  AppendReadableTime(text, session.endAt);
+  text += '\t';
+  AppendDuration(text, session.Seconds());
+  if (!session.endedByChange) text += "\tnot watched after";
   text += '\n';
 }
 
@@ -131,10 +139,13 @@ void AppendEventText(std::string& text, std::string_view lineStart, const Histor
   text += '\n';
 }
 
-std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log) {
+std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log,
+                         const WatchedSpans& recorded) {
   const std::string lineStart = TextLineStart(numberUtf8, nameUtf8);
   std::string text;
-  for (const OnlineSession& session : OnlineSessions(log.events)) AppendSessionText(text, lineStart, session);
+  for (const OnlineSession& session : PresenceOf(log.events, recorded).sessions) {
+    AppendSessionText(text, lineStart, session);
+  }
   return text;
 }
 

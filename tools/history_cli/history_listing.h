@@ -6,12 +6,17 @@
 
 #include "history/history_reader.h"
 #include "history/history_sessions.h"
+#include "history/watch_record.h"
 
 namespace umbra::history_cli {
 
 // The number a history file's path stands for: its name without the
 // folder and without ".txt".
 std::string NumberOfPath(std::string_view path);
+
+// The folder a history file's path names, as the watch record's folder:
+// "." for a name alone.
+std::string FolderOfPath(std::string_view path);
 
 // A text as one field of a tab-separated line, safe to show on a terminal:
 // tab, LF, CR and backslash written as \t, \n, \r and \\, so that no text can
@@ -24,8 +29,12 @@ std::string TabField(std::string_view utf8);
 // Tab-separated text, one line per session: number, name (empty for a
 // number without one), start, end, length:
 //   10001<TAB>张三<TAB>2026-12-11 03:41:30<TAB>2026-12-11 04:00:00<TAB>0:18:30
-// and for a session still open "still online" in place of end and length.
-std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log);
+// and where the watched time ended with the number still online, a sixth
+// field "not watched after": the end is the last moment it was seen online.
+// Only watched time counts: `recorded` is what the folder's watch record
+// says of the number (watched_time.h).
+std::string SessionsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log,
+                         const WatchedSpans& recorded);
 
 // Tab-separated text, one line per change: number, name, time, event text.
 std::string EventsText(std::string_view numberUtf8, std::string_view nameUtf8, const HistoryLog& log);

@@ -6,7 +6,9 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@
 #include "history/history_csv.h"
 #include "history/history_read_summary.h"
 #include "history/history_reader.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
+#include "history/watch_record.h"
 #include "names/names_file.h"
 
 namespace {
@@ -99,10 +102,38 @@ void ReportSummary(const umbra::HistoryReadSummary& summary) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// The watch records of the folders the files are in, each read once: what
+// they say of a number is the time its sessions count in.
+class WatchRecords {
+ public:
+  // Nothing known for standard input, nor where a folder has no record or
+  // one that cannot be read: the lines alone then tell (watched_time.h).
+  umbra::WatchedSpans For(const std::string& path) {
+    if (path == "-") return {};
+    const std::string folder = umbra::history_cli::FolderOfPath(path);
+    auto known = records_.find(folder);
+    if (known == records_.end()) {
+      std::optional<umbra::WatchRecord> record;
+      try {
+        record = umbra::WatchRecord::Read(folder);
+      } catch (const umbra::FileError& e) {
+        std::fprintf(stderr, "umbrascope-history: %s: %s; only the history lines tell when they were watched\n",
+                     Shown(umbra::WatchRecordPath(folder)).c_str(), umbra::GbkToUtf8(e.what()).c_str());
+      }
+      known = records_.emplace(folder, std::move(record)).first;
+    }
+    if (!known->second) return {};
+    return known->second->For(umbra::history_cli::NumberOfPath(path));
+  }
+
+ private:
+  std::map<std::string, std::optional<umbra::WatchRecord>> records_;
+};
+
 // Reads one file (or standard input for "-") as a stream and prints its
 // sessions or changes as they are read. Throws FileError.
 void List(const CommandLine& line, const umbra::names::NameBook& names, const std::string& path,
-          umbra::HistoryReadSummary& summary) {
+          WatchRecords& records, umbra::HistoryReadSummary& summary) {
   const std::string number = path == "-" ? std::string() : umbra::history_cli::NumberOfPath(path);
   const std::string* found = names.NameOfUtf8(number);
   const std::string name = found != nullptr ? *found : std::string();
@@ -115,7 +146,6 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     Print(out);
     out.clear();
   };
-  umbra::SessionBuilder sessions;
   const auto printSession = [&](const umbra::OnlineSession& session) {
     if (line.csv) {
       umbra::AppendSessionCsvRow(out, rowStart, session);
@@ -124,11 +154,13 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     }
     flushIfFull();
   };
+  std::optional<umbra::PresenceWalk> sessions;
+  if (line.listing == Listing::Sessions) sessions.emplace(records.For(path), nullptr, printSession);
   umbra::HistoryLineStream stream(
       [&](std::span<const umbra::HistoryEvent> events) {
         for (const umbra::HistoryEvent& event : events) {
-          if (line.listing == Listing::Sessions) {
-            if (const umbra::OnlineSession* session = sessions.Take(event)) printSession(*session);
+          if (sessions) {
+            sessions->Take(event);
             continue;
           }
           if (line.csv) {
@@ -155,9 +187,7 @@ void List(const CommandLine& line, const umbra::names::NameBook& names, const st
     throw;
   }
   stream.Finish();
-  if (line.listing == Listing::Sessions) {
-    if (const auto open = sessions.Finish()) printSession(*open);
-  }
+  if (sessions) sessions->Finish();
   Print(out);
   std::fflush(stdout);
   skipped.Report(path, stream);
@@ -172,9 +202,10 @@ int Run(const CommandLine& line) {
   }
   int status = 0;
   umbra::HistoryReadSummary summary;
+  WatchRecords records;
   for (const std::string& path : line.files) {
     try {
-      List(line, names, path, summary);
+      List(line, names, path, records, summary);
     } catch (const umbra::FileError& e) {
       std::fflush(stdout);
       // A pipe, a device or a folder could hold the reader for ever or

@@ -6,6 +6,7 @@
 
 #include "ui/history/chart_style.h"
 #include "ui/history/chart_texts.h"
+#include "history/watched_time.h"
 
 namespace umbra::ui {
 
@@ -59,6 +60,8 @@ int GroupWidth(const Group& group, const QFontMetrics& metrics) {
   return width;
 }
 
+QString UnrecordedTimeRule() { return QString::fromUtf8(kUnrecordedTimeRule); }
+
 }  // namespace
 
 HistoryLegend::HistoryLegend(QWidget* parent) : QWidget(parent) {
@@ -68,7 +71,11 @@ HistoryLegend::HistoryLegend(QWidget* parent) : QWidget(parent) {
                                           "浅绿色到绿色为在线比例从%4到%5。")
                                .arg(PresenceName(Presence::Online), PresenceName(Presence::Offline),
                                     PresenceName(Presence::NotWatched), ShareText(ScaleShares().front()),
-                                    ShareText(ScaleShares().back())));
+                                    ShareText(ScaleShares().back())) +
+                           UnrecordedTimeRule());
+  // How time without a record of the watching is counted, for whoever
+  // wonders why an evening shows hatched.
+  setToolTip(QString::fromUtf8(kUnrecordedTimeRule));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);

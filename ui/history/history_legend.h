@@ -1,7 +1,8 @@
 #pragma once
 // The key to the history view's charts: a swatch for each of the three
 // looks both charts share (在线, 离线, 未查询或没有记录), and the heatmap's
-// scale from never online through a pale green to the timeline's green.
+// scale from never online through a pale green to the timeline's green. Its
+// tooltip tells how time without a record of the watching is counted.
 
 #include <QWidget>
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "base/gbk.h"
 #include "base/thread_priority.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
 
 namespace umbra::ui {
 namespace {
@@ -21,12 +21,28 @@ QByteArray GbkNumberOf(const std::string& fileNumber) {
 
 }  // namespace
 
+WatchedSpans WatchedOf(const std::string& numberUtf8, const QByteArray& numberGbk, const WatchRecord* record,
+                       const LiveWatch* live) {
+  WatchedSpans watched = record != nullptr ? record->For(numberUtf8) : WatchedSpans{};
+  if (live != nullptr && !numberGbk.isEmpty() && live->numbers.contains(numberGbk)) {
+    // The record is begun by the same watch, at the latest when it began.
+    if (!watched.recordSince) watched.recordSince = live->span.start;
+    watched.spans.push_back(live->span);
+    watched.spans = MergedClosedSpans(std::move(watched.spans));
+  }
+  return watched;
+}
+
+WatchedSpans HistorySnapshot::WatchedOf(std::size_t index) const {
+  return ui::WatchedOf(histories[index]->number, rows[index].numberGbk, record.get(), live.get());
+}
+
 // Lives on the loader's thread; owns the folder and what it knows of it.
 class HistoryLoader::Worker : public QObject {
  public:
   explicit Worker(std::string folder) : folder_(std::move(folder)) {}
 
-  std::shared_ptr<const HistorySnapshot> Load(long long now) {
+  std::shared_ptr<const HistorySnapshot> Load(long long now, std::shared_ptr<const LiveWatch> live) {
     // The snapshots the window has let go of end here, on this thread:
     // after a scan that turned thousands of numbers, freeing the histories
     // it replaced is work the window's thread need not do.
@@ -35,13 +51,16 @@ class HistoryLoader::Worker : public QObject {
     snapshot->now = now;
     snapshot->histories = folder_.Read();
     snapshot->unread = folder_.Summary();
+    snapshot->record = folder_.Record();
+    snapshot->live = std::move(live);
     snapshot->rows.reserve(snapshot->histories.size());
     for (const auto& history : snapshot->histories) {
-      const HistorySummary summary =
-          Summarize(history->log.events, OnlineSessions(history->log.events), now);
       HistoryRow row;
-      row.number = QString::fromUtf8(history->number);
       row.numberGbk = GbkNumberOf(history->number);
+      const WatchedSpans watched =
+          WatchedOf(history->number, row.numberGbk, snapshot->record.get(), snapshot->live.get());
+      const HistorySummary summary = Summarize(PresenceOf(history->log.events, watched), now);
+      row.number = QString::fromUtf8(history->number);
       row.state = summary.state;
       row.lastSeenOnline = summary.lastSeenOnline;
       row.lastRecorded = history->log.events.back().epochSeconds;
@@ -78,14 +97,14 @@ HistoryLoader::~HistoryLoader() {
   thread_.wait();
 }
 
-void HistoryLoader::Request(long long now) {
+void HistoryLoader::Request(long long now, std::shared_ptr<const LiveWatch> live) {
   if (loading_) {
-    pending_ = now;
+    pending_ = Pending{now, std::move(live)};
     return;
   }
   loading_ = true;
-  QMetaObject::invokeMethod(worker_, [this, now, worker = worker_] {
-    std::shared_ptr<const HistorySnapshot> snapshot = worker->Load(now);
+  QMetaObject::invokeMethod(worker_, [this, now, live = std::move(live), worker = worker_] {
+    std::shared_ptr<const HistorySnapshot> snapshot = worker->Load(now, live);
     QMetaObject::invokeMethod(this, [this, snapshot] { Finished(snapshot); }, Qt::QueuedConnection);
   }, Qt::QueuedConnection);
 }
@@ -93,9 +112,9 @@ void HistoryLoader::Request(long long now) {
 void HistoryLoader::Finished(std::shared_ptr<const HistorySnapshot> snapshot) {
   loading_ = false;
   if (pending_) {
-    const long long now = *pending_;
+    Pending pending = std::move(*pending_);
     pending_.reset();
-    Request(now);
+    Request(pending.now, std::move(pending.live));
   }
   emit Loaded(std::move(snapshot));
 }

@@ -5,6 +5,7 @@
 // summarises every number, then hands the result to the GUI thread.
 
 #include <QByteArray>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -14,6 +15,8 @@
 
 #include "history/history_folder.h"
 #include "history/history_stats.h"
+#include "history/time_span.h"
+#include "history/watch_record.h"
 
 namespace umbra::ui {
 
@@ -29,6 +32,19 @@ struct HistoryRow {
   long long onlineSecondsLastWeek = 0;
 };
 
+// This run's watch as its last report tells it: the numbers its lists hold
+// (GBK bytes) have been watched without a break over `span`, which the
+// watch record has only as of its last checkpoint.
+struct LiveWatch {
+  QSet<QByteArray> numbers;
+  TimeSpan span;
+};
+
+// When a number was watched: what the folder's watch record says (none: the
+// lines alone tell), and this run's watch where it listed the number.
+WatchedSpans WatchedOf(const std::string& numberUtf8, const QByteArray& numberGbk, const WatchRecord* record,
+                       const LiveWatch* live);
+
 // What one load found: the histories, oldest files' objects kept where they
 // did not change, and their rows, in the same order.
 struct HistorySnapshot {
@@ -38,6 +54,12 @@ struct HistorySnapshot {
   // What the load could not read: lines and files left out, and files
   // whose day and month order was guessed, to be told to the user.
   HistoryReadSummary unread;
+
+  // When the numbers were watched, as the rows were summarised.
+  std::shared_ptr<const WatchRecord> record;
+  std::shared_ptr<const LiveWatch> live;
+
+  WatchedSpans WatchedOf(std::size_t index) const;
 };
 
 class HistoryLoader : public QObject {
@@ -46,10 +68,11 @@ class HistoryLoader : public QObject {
   explicit HistoryLoader(const QString& folder, QObject* parent = nullptr);
   ~HistoryLoader() override;
 
-  // Asks for a load with the figures as of `now` (epoch seconds). A request
-  // made while a load is under way is served once that one is done; several
-  // such requests are served by one load.
-  void Request(long long now);
+  // Asks for a load with the figures as of `now` (epoch seconds), counting
+  // `live` as watched too. A request made while a load is under way is
+  // served once that one is done; several such requests are served by one
+  // load, the last one's.
+  void Request(long long now, std::shared_ptr<const LiveWatch> live = nullptr);
   bool Loading() const { return loading_; }
 
  signals:
@@ -63,7 +86,11 @@ class HistoryLoader : public QObject {
   QThread thread_;
   Worker* worker_;
   bool loading_ = false;
-  std::optional<long long> pending_;
+  struct Pending {
+    long long now = 0;
+    std::shared_ptr<const LiveWatch> live;
+  };
+  std::optional<Pending> pending_;
 };
 
 }  // namespace umbra::ui

@@ -34,7 +34,7 @@
 #include "ui/desktop/preferences.h"
 #include "ui/session/watch_session.h"
 #include "history/history_csv.h"
-#include "history/history_sessions.h"
+#include "history/number_presence.h"
 #include "history/history_stats.h"
 
 namespace umbra::ui {
@@ -195,16 +195,34 @@ long long HistoryView::Now() const {
   return now_ ? now_() : static_cast<long long>(std::time(nullptr));
 }
 
-void HistoryView::Reload() { loader_->Request(Now()); }
+void HistoryView::Reload() { loader_->Request(Now(), live_); }
+
+void HistoryView::FollowWatchedTime(const WatchReport& report) {
+  if (report.lists && report.watched) {
+    // The watch record has this run's watching as of its last checkpoint,
+    // some minutes back; the report has it up to this scan.
+    auto live = std::make_shared<LiveWatch>();
+    const ListedNumbers listed = ListedNumbers::Of(*report.lists);
+    live->numbers = listed.online;
+    live->numbers.unite(listed.offline);
+    live->span = *report.watched;
+    live_ = std::move(live);
+  } else if (report.scanned && !report.lists) {
+    // A failed scan ended it; the record has its end.
+    live_.reset();
+  }
+}
 
 void HistoryView::ShowReport(const WatchReport& report) {
   if (report.lists) model_->SetListed(ListedNumbers::Of(*report.lists));
+  FollowWatchedTime(report);
   if (report.scanned && isVisible()) Reload();
 }
 
 void HistoryView::Follow(const WatchSession& session) {
   if (const std::shared_ptr<const WatchReport> listing = session.LastListing()) {
     model_->SetListed(ListedNumbers::Of(*listing->lists));
+    FollowWatchedTime(*listing);
   }
   connect(&session, &WatchSession::ReportDrawn, this,
           [this](const std::shared_ptr<const WatchReport>& report) { ShowReport(*report); });
@@ -303,20 +321,21 @@ void HistoryView::ShowChosen() {
   }
   const NumberHistory& history = *snapshot_->histories[static_cast<std::size_t>(row)];
   const long long now = snapshot_->now;
-  const std::vector<OnlineSession> sessions = OnlineSessions(history.log.events);
+  const NumberPresence presence =
+      PresenceOf(history.log.events, snapshot_->WatchedOf(static_cast<std::size_t>(row)));
   QString title = QStringLiteral("%1 的历史记录").arg(QString::fromUtf8(history.number));
   if (!history.log.skippedLines.empty()) {
     title += QStringLiteral("（%1 行无法识别，已跳过）").arg(history.log.skippedLines.size());
   }
   title_->setText(title);
   setWindowTitle(QStringLiteral("历史记录 - %1").arg(QString::fromUtf8(history.number)));
-  timeline_->SetDays(Timeline(sessions, RecordedSince(history.log.events), now, kTimelineDays));
+  timeline_->SetDays(Timeline(presence, now, kTimelineDays));
 
   const long long firstSeen = history.log.events.front().epochSeconds;
   const long long from = std::max(firstSeen, now - kHeatmapWeeks * 7 * kSecondsPerDay);
   heatmapTitle_->setText(QStringLiteral("每周在线分布（%1 起，绿色越深在线越多）")
                              .arg(MinuteText(from).left(10)));
-  heatmap_->SetGrid(WeekHourOnline(sessions, from, now));
+  heatmap_->SetGrid(WeekHourOnline(presence, from, now));
 }
 
 void HistoryView::Present(const QString& number) {
@@ -353,8 +372,9 @@ bool HistoryView::ExportSessions(const QString& path) {
   // With the names file, a name column follows the number.
   std::string csv = SessionsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number);
   if (snapshot_ != nullptr) {
-    for (const auto& history : snapshot_->histories) {
-      const std::vector<OnlineSession> sessions = OnlineSessions(history->log.events);
+    for (std::size_t i = 0; i < snapshot_->histories.size(); ++i) {
+      const auto& history = snapshot_->histories[i];
+      const std::vector<OnlineSession> sessions = PresenceOf(history->log.events, snapshot_->WatchedOf(i)).sessions;
       csv += names_ != nullptr ? SessionsCsvRows(history->number, NameOf(history->number), sessions)
                                : SessionsCsvRows(history->number, sessions);
     }

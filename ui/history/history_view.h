@@ -85,6 +85,8 @@ class HistoryView : public QWidget {
   static constexpr int kHeatmapWeeks = 52;
 
  private:
+  // Keeps what the report tells of this run's watched time.
+  void FollowWatchedTime(const WatchReport& report);
   void Apply(std::shared_ptr<const HistorySnapshot> snapshot);
   void ShowChosen();
   int ChosenRow() const;
@@ -103,6 +105,7 @@ class HistoryView : public QWidget {
   NowFunction now_;
   HistoryLoader* loader_;
   std::shared_ptr<const HistorySnapshot> snapshot_;
+  std::shared_ptr<const LiveWatch> live_;
   HistoryTableModel* model_;
   QTableView* table_;
   // Present's number, chosen once the load it asked for is shown.
