@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view kRowEnd = "\r\n";
 
-std::string HeaderStart(CsvColumns columns) {
+std::string HeaderStart(CsvColumns columns, CsvHeading heading) {
+  if (heading == CsvHeading::Chinese) return columns == CsvColumns::NumberAndName ? "号码,备注," : "号码,";
   return columns == CsvColumns::NumberAndName ? "number,name," : "number,";
 }
 
@@ -82,7 +83,10 @@ std::string EventRows(const std::string& rowStart, const std::vector<HistoryEven
 
 }  // namespace
 
-std::string SessionsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "start,end,seconds,ended_by\r\n"; }
+std::string SessionsCsvHeader(CsvColumns columns, CsvHeading heading) {
+  return HeaderStart(columns, heading) +
+         (heading == CsvHeading::Chinese ? "开始,结束,秒数,结束原因\r\n" : "start,end,seconds,ended_by\r\n");
+}
 
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions) {
   return SessionRows(CsvRowStart(numberUtf8), sessions);
@@ -93,7 +97,9 @@ std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUt
   return SessionRows(CsvRowStart(numberUtf8, nameUtf8), sessions);
 }
 
-std::string EventsCsvHeader(CsvColumns columns) { return HeaderStart(columns) + "time,event\r\n"; }
+std::string EventsCsvHeader(CsvColumns columns, CsvHeading heading) {
+  return HeaderStart(columns, heading) + (heading == CsvHeading::Chinese ? "时间,事件\r\n" : "time,event\r\n");
+}
 
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events) {
   return EventRows(CsvRowStart(numberUtf8), events);

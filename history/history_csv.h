@@ -19,11 +19,17 @@ enum class CsvColumns {
   NumberAndName,  // number,name,...
 };
 
-// "number,start,end,seconds,ended_by" ("number,name,start,..."). ended_by
+// The words of a header row: English for scripts (umbrascope-history),
+// Chinese for the window's export, whose every other word is Chinese. The
+// columns and the rows are the same in both.
+enum class CsvHeading { English, Chinese };
+
+// "number,start,end,seconds,ended_by" ("number,name,start,..."); in
+// Chinese "号码,开始,结束,秒数,结束原因" ("号码,备注,开始,..."). ended_by
 // is "change" where a line said the number went offline, and "unwatched"
 // where the watched time ended with it still online: the end is then the
 // last moment it was seen online, not the moment it went.
-std::string SessionsCsvHeader(CsvColumns columns = CsvColumns::Number);
+std::string SessionsCsvHeader(CsvColumns columns = CsvColumns::Number, CsvHeading heading = CsvHeading::English);
 std::string SessionsCsvRows(std::string_view numberUtf8, const std::vector<OnlineSession>& sessions);
 std::string SessionsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                             const std::vector<OnlineSession>& sessions);
@@ -37,8 +43,9 @@ std::string CsvRowStart(std::string_view numberUtf8, std::string_view nameUtf8);
 // One session's row, after `rows`.
 void AppendSessionCsvRow(std::string& rows, std::string_view rowStart, const OnlineSession& session);
 
-// "number,time,event" ("number,name,time,event"), the event text in UTF-8.
-std::string EventsCsvHeader(CsvColumns columns = CsvColumns::Number);
+// "number,time,event" ("number,name,time,event"), the event text in UTF-8;
+// in Chinese "号码,时间,事件" ("号码,备注,时间,事件").
+std::string EventsCsvHeader(CsvColumns columns = CsvColumns::Number, CsvHeading heading = CsvHeading::English);
 std::string EventsCsvRows(std::string_view numberUtf8, const std::vector<HistoryEvent>& events);
 std::string EventsCsvRows(std::string_view numberUtf8, std::string_view nameUtf8,
                           const std::vector<HistoryEvent>& events);

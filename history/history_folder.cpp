@@ -28,7 +28,11 @@ void HistoryFolder::ReadRecord() {
   }
 }
 
-std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
+std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read(
+    const std::function<void(std::size_t filesSeen)>& progress) {
+  // Often enough for a count that moves, seldom enough to cost nothing.
+  constexpr std::size_t kProgressEvery = 64;
+  std::size_t filesSeen = 0;
   namespace fs = std::filesystem;
   ReadRecord();
   std::unordered_map<std::string, Known> seen;
@@ -39,6 +43,7 @@ std::vector<std::shared_ptr<const NumberHistory>> HistoryFolder::Read() {
   for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (!name.ends_with(".txt")) continue;
+    if (progress && ++filesSeen % kProgressEvery == 0) progress(filesSeen);
     // The type comes from a stat, never from opening the file, which for a
     // FIFO would wait for a writer. One stat tells all this needs of a
     // file, and a read of ten thousand files pays for each call.

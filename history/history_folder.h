@@ -5,6 +5,7 @@
 // over thousands of files costs little more than listing the folder.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,10 @@ class HistoryFolder {
   // a link to one) is never opened; files that cannot be read are left
   // out, and told in Summary(). A history that did not change is the same
   // object as last time.
-  std::vector<std::shared_ptr<const NumberHistory>> Read();
+  // `progress`, where given, hears every so many files how many have been
+  // gone through, for a window that says how far a long read has come.
+  std::vector<std::shared_ptr<const NumberHistory>> Read(
+      const std::function<void(std::size_t filesSeen)>& progress = {});
 
   // What the last Read could not read, by file name: files that could not
   // be read or were too large, lines that are no history line (a ".txt"

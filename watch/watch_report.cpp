@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/local_epoch.h"
 #include "history/event_texts.h"
 #include "watch/watch_texts.h"
 
@@ -83,6 +84,11 @@ const EventLine* WatchReport::FirstFailure(EventLine::FailureKind kind) const {
     if (line.kind() == EventLine::Kind::Failure && line.failure() == kind) return &line;
   }
   return nullptr;
+}
+
+std::optional<long long> WatchReport::ListsCurrentUntilMs() const {
+  if (!lists) return std::nullopt;
+  return LocalToEpochSeconds(lists->at) * 1000 + 2 * static_cast<long long>(timer.interval);
 }
 
 }  // namespace umbra

@@ -183,6 +183,13 @@ struct WatchReport {
   // but written only every few minutes while it lasts.
   std::optional<TimeSpan> watched;
 
+  // Until when, in milliseconds since the epoch, the lists of this report
+  // say what the numbers are now: two refresh periods after their reply,
+  // time enough for a working watch to list them again. Past it, a view
+  // that said "online now" would claim what no scan has seen since.
+  // Nothing without lists.
+  std::optional<long long> ListsCurrentUntilMs() const;
+
   // Whether the scan wrote a failure line.
   bool Failed() const;
   // The scan's failure lines' kinds, each once, in the order first met.

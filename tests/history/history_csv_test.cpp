@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/gbk.h"
@@ -64,6 +65,27 @@ TEST_F(HistoryCsvTest, NamedRowsCarryTheNameAfterTheNumberEvenWhenEmpty) {
   const std::string events = EventsCsvHeader(CsvColumns::NumberAndName) + EventsCsvRows("10001", "", log_.events);
   EXPECT_EQ(events.substr(0, events.find("\r\n", events.find("\r\n") + 2)),
             "number,name,time,event\r\n10001,,2026-12-11T03:41:30+08:00,在线!");
+}
+
+// The window's export speaks Chinese in its header as everywhere else; the
+// columns stay where the English header has them, so one script reads both.
+TEST(HistoryCsvHeader, ChineseHeadersNameTheSameColumns) {
+  struct Case {
+    std::string english, chinese;
+  };
+  const Case cases[] = {
+      {SessionsCsvHeader(CsvColumns::Number), SessionsCsvHeader(CsvColumns::Number, CsvHeading::Chinese)},
+      {SessionsCsvHeader(CsvColumns::NumberAndName), SessionsCsvHeader(CsvColumns::NumberAndName, CsvHeading::Chinese)},
+      {EventsCsvHeader(CsvColumns::Number), EventsCsvHeader(CsvColumns::Number, CsvHeading::Chinese)},
+      {EventsCsvHeader(CsvColumns::NumberAndName), EventsCsvHeader(CsvColumns::NumberAndName, CsvHeading::Chinese)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(std::count(c.chinese.begin(), c.chinese.end(), ','), std::count(c.english.begin(), c.english.end(), ','));
+    EXPECT_TRUE(c.chinese.ends_with("\r\n"));
+  }
+  EXPECT_EQ(SessionsCsvHeader(CsvColumns::NumberAndName, CsvHeading::Chinese), "号码,备注,开始,结束,秒数,结束原因\r\n");
+  EXPECT_EQ(EventsCsvHeader(CsvColumns::Number, CsvHeading::Chinese), "号码,时间,事件\r\n");
 }
 
 // A file name copied from Windows holds its number in GBK; the CSV stays

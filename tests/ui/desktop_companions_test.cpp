@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include <optional>
 
 #include "base/gbk.h"
+#include "base/local_epoch.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
@@ -262,6 +264,28 @@ class DesktopCompanionsTest : public QObject {
 
     Tick();  // working again
     QTRY_VERIFY(!Tray().ShowsFailing());
+  }
+
+  // Lists speak for the present for two refresh periods after their reply;
+  // after that, with no scan that replied since, the tooltip tells them as
+  // what was so then, and says since when.
+  void trayToolTipTellsAnAgedListingAsPast() {
+    Start("111");
+    umbra::WatchReport report;
+    report.scanned = true;
+    report.timer = {true, 1000};
+    umbra::ScanLists& lists = report.lists.emplace();
+    lists.online.Append("111");
+    lists.at = umbra::LocalAtEpochSeconds(QDateTime::currentSecsSinceEpoch());
+    Tray().ShowReport(std::make_shared<const umbra::WatchReport>(report));
+    QVERIFY2(Tray().ToolTip().contains(QStringLiteral("\n在线 1 个，离线 0 个\n在线：111\n查询时间 ")),
+             qPrintable(Tray().ToolTip()));
+
+    // Two seconds on, nothing has replied since.
+    QTRY_VERIFY_WITH_TIMEOUT(Tray().ToolTip().contains(QStringLiteral("\n上次成功查询 ")), 10000);
+    const QString tip = Tray().ToolTip();
+    QVERIFY2(tip.contains(QStringLiteral("\n当时在线 1 个，离线 0 个\n当时在线：111")), qPrintable(tip));
+    QVERIFY2(!tip.contains(QStringLiteral("\n在线")) && !tip.contains(QStringLiteral("查询时间")), qPrintable(tip));
   }
 
   // The tooltip names the first few numbers online, in the list's order,

@@ -22,6 +22,7 @@
 #include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_heatmap.h"
+#include "history/watched_time.h"
 #include "ui/history/history_legend.h"
 #include "ui/history/history_timeline.h"
 #include "ui/desktop/names_store.h"
@@ -124,6 +125,7 @@ class HistoryViewTest : public QObject {
       std::vector<std::string> online, offline;    // the lists (UTF-8 here)
       std::string line10001;                       // a history line the scan writes
       std::vector<QStringList> rows;               // state and last seen, row by row
+      long long secondsLater = 0;                  // the clock moves on by this before the scan
     };
     const QStringList never{"最后记录：离线", "从未"};
     const QStringList lastOf10001{"最后记录：在线", "2026-12-11 09:00"};
@@ -138,6 +140,10 @@ class HistoryViewTest : public QObject {
          {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
         {"a failed scan leaves the lists as they were", false, {}, {}, {},
          {never, {"离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}},
+        // Two refresh periods after the last reply, no scan has seen the
+        // numbers since: the files' last records speak again.
+        {"lists two refresh periods old are no longer the present", false, {}, {}, {},
+         {never, {"最后记录：离线", "2026-12-11 11:00"}, lastOf10002, lastOfNiHao}, 2 * 30},
     };
     for (std::size_t step = 0; step < scans.size(); ++step) {
       const Scan& scan = scans[step];
@@ -147,10 +153,13 @@ class HistoryViewTest : public QObject {
           QVERIFY(file.open(QIODevice::Append));
           file.write(QByteArray::fromStdString(umbra::Utf8ToGbk(scan.line10001)));
         }
+        now_ += scan.secondsLater;
         umbra::WatchReport report;
         report.scanned = true;
+        report.timer = {true, 30 * 1000};
         if (scan.replied) {
           umbra::ScanLists& lists = report.lists.emplace();
+          lists.at = umbra::LocalAtEpochSeconds(now_);
           for (const std::string& number : scan.online) lists.online.Append(umbra::Utf8ToGbk(number));
           for (const std::string& number : scan.offline) lists.offline.Append(umbra::Utf8ToGbk(number));
         } else {
@@ -305,7 +314,10 @@ class HistoryViewTest : public QObject {
 
     umbra::WatchReport report;
     report.scanned = true;
-    report.lists.emplace().online.Append("10001");
+    report.timer = {true, 30 * 1000};
+    umbra::ScanLists& lists = report.lists.emplace();
+    lists.at = umbra::LocalAtEpochSeconds(now_);
+    lists.online.Append("10001");
     report.watched = umbra::TimeSpan{At(2026, 12, 11, 10), now_};
     QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
     view_->ShowReport(report);
@@ -357,7 +369,7 @@ class HistoryViewTest : public QObject {
     QVERIFY(view_->ExportSessions("sessions.csv"));
     // UTF-8 with its byte-order mark, for spreadsheets that guess.
     QCOMPARE(QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv")),
-             QByteArray("\xEF\xBB\xBFnumber,start,end,seconds,ended_by\r\n"
+             QByteArray("\xEF\xBB\xBF号码,开始,结束,秒数,结束原因\r\n"
                         "10001,2026-12-09T20:00:00+08:00,2026-12-09T22:30:00+08:00,9000,change\r\n"
                         "10001,2026-12-10T23:00:00+08:00,2026-12-11T01:00:00+08:00,7200,change\r\n"
                         "10001,2026-12-11T09:00:00+08:00,2026-12-11T12:00:00+08:00,10800,unwatched\r\n"
@@ -365,7 +377,7 @@ class HistoryViewTest : public QObject {
                         "10002,2026-12-05T09:00:00+08:00,2026-12-06T00:00:00+08:00,54000,change\r\n"));
     QVERIFY(view_->ExportEvents("events.csv"));
     const QByteArray events = QByteArray::fromStdString(umbra::test::ReadFileBytes("events.csv"));
-    QVERIFY(events.startsWith("\xEF\xBB\xBFnumber,time,event\r\n888,2026-12-10T08:00:00+08:00,离线\r\n"));
+    QVERIFY(events.startsWith("\xEF\xBB\xBF号码,时间,事件\r\n888,2026-12-10T08:00:00+08:00,离线\r\n"));
     QCOMPARE(events.count("\r\n"), 1 + 1 + 5 + 4);
     QVERIFY(Find<QLabel>(*view_, "Status")->text().startsWith(QStringLiteral("已导出到 ")));
   }
@@ -394,17 +406,24 @@ class HistoryViewTest : public QObject {
     QCOMPARE(umbra::test::ReadFileBytes("config/names.ini"),
              std::string("; mine\n[names]\n10001=张三\n10002=李四\n[notify]\n10001=0\n"));
     QCOMPARE(Row(Table(), 2)[1], QStringLiteral("李四"));
+    // A name is often longer than its column: its tooltip has it whole, and
+    // the chosen number's heading and the caption name it too.
+    QCOMPARE(model.index(2, umbra::ui::HistoryTableModel::kNameColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("李四"));
+    QVERIFY(view_->ChooseNumber("10002"));
+    QCOMPARE(view_->windowTitle(), QStringLiteral("历史记录 - 10002（李四）"));
+    QVERIFY(Find<QLabel>(*view_, "ChosenTitle")->text().startsWith(QStringLiteral("10002（李四）的历史记录")));
     QCOMPARE(notify(0), Qt::Checked);
     QCOMPARE(notify(1), Qt::Unchecked);
 
     QVERIFY(view_->ExportSessions("sessions.csv"));
     const QByteArray sessions = QByteArray::fromStdString(umbra::test::ReadFileBytes("sessions.csv"));
-    QVERIFY(sessions.startsWith("\xEF\xBB\xBFnumber,name,start,end,seconds,ended_by\r\n"
+    QVERIFY(sessions.startsWith("\xEF\xBB\xBF号码,备注,开始,结束,秒数,结束原因\r\n"
                                 "10001,张三,2026-12-09T20:00:00+08:00,"));
     QVERIFY(sessions.contains("\r\n10002,李四,2026-11-20T08:00:00+08:00,"));
     QVERIFY(view_->ExportEvents("events.csv"));
     QVERIFY(QByteArray::fromStdString(umbra::test::ReadFileBytes("events.csv"))
-                .startsWith("\xEF\xBB\xBFnumber,name,time,event\r\n888,,2026-12-10T08:00:00+08:00,离线\r\n"));
+                .startsWith("\xEF\xBB\xBF号码,备注,时间,事件\r\n888,,2026-12-10T08:00:00+08:00,离线\r\n"));
 
     // A file the user made read-only is left as it is, and the edit said.
     QVERIFY(QFile::setPermissions("config/names.ini", QFileDevice::ReadOwner));
@@ -414,6 +433,55 @@ class HistoryViewTest : public QObject {
     QCOMPARE(umbra::test::ReadFileBytes("config/names.ini"), kept);
     QCOMPARE(answers.Boxes().size(), std::size_t{1});
     QCOMPARE(Row(Table(), 0)[1], QString());
+  }
+
+  // From its first frame the view says it is reading, and from where; once
+  // read, it says what it could not read, which files, and that none of it
+  // is in the figures or the export.
+  void saysWhereItReadsAndWhatItCouldNotRead() {
+    view_.emplace(QStringLiteral("."), nullptr, [this] { return now_; });
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
+    QVERIFY(Find<QLabel>(*view_, "ChosenTitle")->text().startsWith(QStringLiteral("正在读取历史记录…")));
+    const QString folder = QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(QDir::currentPath()));
+    QCOMPARE(Find<QLabel>(*view_, "Status")->text(), folder);
+    view_->show();
+    QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+
+    // 10002.txt has a line typed by someone; notes.txt has no history line.
+    const QLabel& unread = *Find<QLabel>(*view_, "Unread");
+    QVERIFY(unread.isVisibleTo(&*view_));
+    QVERIFY2(unread.text().contains(QStringLiteral("2 个文件中有 2 行无法识别，没有计入统计和导出")),
+             qPrintable(unread.text()));
+    QVERIFY(unread.toolTip().contains(QStringLiteral("10002.txt：1 行无法识别")));
+    QVERIFY(unread.toolTip().contains(QStringLiteral("notes.txt：1 行无法识别")));
+    QVERIFY(view_->ExportEvents("events.csv"));
+    QVERIFY2(Find<QLabel>(*view_, "Status")->text().endsWith(QStringLiteral("（未导出：2 行无法识别）")),
+             qPrintable(Find<QLabel>(*view_, "Status")->text()));
+
+    // Mended, the folder reads clean, and the view says nothing more.
+    WriteHistory("10002.txt", "2026/12/5 9:00:00-----上线了!!!\r\n");
+    QVERIFY(QFile::remove("notes.txt"));
+    QSignalSpy reloaded(&*view_, &umbra::ui::HistoryView::Loaded);
+    view_->Reload();
+    QVERIFY(reloaded.wait(10000));
+    QVERIFY(!unread.isVisibleTo(&*view_));
+  }
+
+  // Without a watch record for its time, a number's history is told from
+  // its lines alone, and the view says so with the rule it follows.
+  void saysWhereAHistoryHasNoWatchRecord() {
+    Open();
+    QVERIFY(view_->ChooseNumber("10001"));
+    const QLabel& note = *Find<QLabel>(*view_, "RecordNote");
+    QVERIFY(!note.isVisibleTo(&*view_));
+
+    QVERIFY(QFile::remove(QString::fromUtf8(umbra::kWatchRecordFileName)));
+    QSignalSpy loaded(&*view_, &umbra::ui::HistoryView::Loaded);
+    view_->Reload();
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(note.isVisibleTo(&*view_));
+    QVERIFY(note.text().startsWith(QStringLiteral("这个号码的历史没有查询记录。")));
+    QVERIFY(note.text().endsWith(QString::fromUtf8(umbra::kUnrecordedTimeRule)));
   }
 
   void exportNeverReplacesAReadOnlyFile() {

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
 #include "tests/watch/watch_fakes.h"
+#include "base/local_epoch.h"
 #include "base/gbk.h"
 #include "watch/integer_text.h"
 
@@ -278,6 +279,9 @@ class WatchExchangeFailureTest : public WatchCycleTest,
 TEST_P(WatchExchangeFailureTest, LogsTheMessageAndKeepsTheLastLists) {
   server_.SetScript({ScriptedReply::Ok("a=1;b=0;"), GetParam().reply, ScriptedReply::Ok("a=0;b=1;")});
   watch_.Start();
+  // Lists speak for the present until two refresh periods after their
+  // reply; a failed scan brings none, so the last ones age from then on.
+  EXPECT_EQ(watch_.LastReport().ListsCurrentUntilMs(), LocalToEpochSeconds(clock_.now) * 1000 + 2 * 30000);
   journal_.clear();
 
   watch_.Tick();
@@ -291,6 +295,7 @@ TEST_P(WatchExchangeFailureTest, LogsTheMessageAndKeepsTheLastLists) {
   // its period afresh.
   EXPECT_EQ(journal_, Lines{});
   EXPECT_EQ(watch_.LastReport().timer, (TimerSetting{true, 30000}));
+  EXPECT_EQ(watch_.LastReport().ListsCurrentUntilMs(), std::nullopt);
 
   // The next tick gets through again and words its changes as a later scan.
   watch_.Tick();

@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <chrono>
 
 #include "ui/desktop/autostart_entry.h"
 #include "ui/desktop/desktop_apps.h"
@@ -50,10 +53,14 @@ QIcon FailingIcon() {
 }  // namespace
 
 
-QString TrayToolTip(const ScanLists* listed, const QString& failedAt, const names::NameBook* names) {
+QString TrayToolTip(const ScanLists* listed, const QString& failedAt, const names::NameBook* names, bool current) {
   QString tip = QCoreApplication::applicationName();
   if (listed != nullptr) {
-    tip += QStringLiteral("\n在线 %1 个，离线 %2 个").arg(listed->online.size()).arg(listed->offline.size());
+    const QString when = FromGbk(DateTimeText(listed->at));
+    // Past two refresh periods without a reply, the counts are history.
+    if (!current) tip += QStringLiteral("\n上次成功查询 %1，已超过两个刷新周期").arg(when);
+    const QString then = current ? QString() : QStringLiteral("当时");
+    tip += QStringLiteral("\n%1在线 %2 个，离线 %3 个").arg(then).arg(listed->online.size()).arg(listed->offline.size());
     if (!listed->online.empty()) {
       QStringList named;
       for (std::size_t i = 0; i < listed->online.size() && i < kTrayNamesOnline; ++i) {
@@ -61,10 +68,10 @@ QString TrayToolTip(const ScanLists* listed, const QString& failedAt, const name
         named.push_back(NamedNumber(names, QByteArray(number.data(), static_cast<qsizetype>(number.size())),
                                     FromGbk(number)));
       }
-      tip += QStringLiteral("\n在线：") + named.join(QStringLiteral("、"));
+      tip += QStringLiteral("\n%1在线：").arg(then) + named.join(QStringLiteral("、"));
       if (listed->online.size() > kTrayNamesOnline) tip += QStringLiteral(" 等");
     }
-    tip += QStringLiteral("\n查询时间 %1").arg(FromGbk(DateTimeText(listed->at)));
+    if (current) tip += QStringLiteral("\n查询时间 %1").arg(when);
   }
   if (!failedAt.isEmpty()) tip += QStringLiteral("\n查询失败 %1").arg(failedAt);
   return tip;
@@ -108,6 +115,9 @@ TrayIcon::TrayIcon(Preferences& preferences, QObject* parent)
 
   icon_.setContextMenu(&menu_);
   icon_.setToolTip(TrayToolTip(nullptr));
+  listingAges_.setSingleShot(true);
+  listingAges_.setTimerType(Qt::PreciseTimer);
+  connect(&listingAges_, &QTimer::timeout, this, &TrayIcon::DrawToolTip);
   // A click on the icon itself brings the main window up, as the first menu
   // entry does.
   connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -144,15 +154,26 @@ void TrayIcon::Follow(const WatchSession& session) {
   connect(&session, &WatchSession::ReportDrawn, this, &TrayIcon::ShowReport);
 }
 
+void TrayIcon::DrawToolTip() {
+  const bool current =
+      lastListing_ && QDateTime::currentMSecsSinceEpoch() < *lastListing_->ListsCurrentUntilMs();
+  icon_.setToolTip(TrayToolTip(lastListing_ ? &*lastListing_->lists : nullptr, failedAt_, names_, current) +
+                   saveProblem_);
+}
+
 void TrayIcon::ShowReport(std::shared_ptr<const WatchReport> report) {
   if (!report->scanned) return;
-  if (report->lists) lastListing_ = report;
-  // The failure's time is its last failure line's.
-  QString failedAt;
-  for (const EventLine& line : report->events) {
-    if (line.kind() == EventLine::Kind::Failure) failedAt = FromGbk(line.DateTimeText());
+  if (report->lists) {
+    lastListing_ = report;
+    const long long left = *report->ListsCurrentUntilMs() - QDateTime::currentMSecsSinceEpoch();
+    listingAges_.start(std::chrono::milliseconds(std::max(left, 0LL)));
   }
-  icon_.setToolTip(TrayToolTip(lastListing_ ? &*lastListing_->lists : nullptr, failedAt, names_) + saveProblem_);
+  // The failure's time is its last failure line's.
+  failedAt_.clear();
+  for (const EventLine& line : report->events) {
+    if (line.kind() == EventLine::Kind::Failure) failedAt_ = FromGbk(line.DateTimeText());
+  }
+  DrawToolTip();
   const bool failed = report->Failed();
   if (failed == failing_) return;
   failing_ = failed;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <memory>
 
 #include "names/name_book.h"
@@ -53,6 +54,7 @@ class TrayIcon : public QObject {
   // A switch kept in the preferences through `set`.
   void AddPreferenceSwitch(const QString& text, const QString& name, bool checked, void (Preferences::*set)(bool));
   void SaySaveProblemOnce();
+  void DrawToolTip();
 
   Preferences& preferences_;
   const names::NameBook* names_ = nullptr;
@@ -60,6 +62,10 @@ class TrayIcon : public QObject {
   QSystemTrayIcon icon_;
   bool failing_ = false;
   std::shared_ptr<const WatchReport> lastListing_;
+  // The last scan's failure time, where it failed.
+  QString failedAt_;
+  // Redraws the tooltip when the last listing stops being the present.
+  QTimer listingAges_;
   // Why the preferences could not be saved, as the tooltip says it.
   QString saveProblem_;
 };
@@ -67,8 +73,10 @@ class TrayIcon : public QObject {
 // The tooltip: the counts of the last scan that listed numbers (`listed`,
 // null before any), the first few numbers online with their names from
 // `names` (which may be null) and when it was; and, where the last scan
-// failed, `failedAt`, the date-time text of its failure.
+// failed, `failedAt`, the date-time text of its failure. Lists that are no
+// longer `current` (WatchReport::ListsCurrentUntilMs) are told as what was
+// so then, never as what is so now.
 QString TrayToolTip(const ScanLists* listed, const QString& failedAt = {},
-                    const names::NameBook* names = nullptr);
+                    const names::NameBook* names = nullptr, bool current = true);
 
 }  // namespace umbra::ui

@@ -1,6 +1,8 @@
 #include "ui/history/history_loader.h"
 
 #include <QFile>
+#include <chrono>
+#include <functional>
 
 #include "base/gbk.h"
 #include "base/thread_priority.h"
@@ -42,14 +44,15 @@ class HistoryLoader::Worker : public QObject {
  public:
   explicit Worker(std::string folder) : folder_(std::move(folder)) {}
 
-  std::shared_ptr<const HistorySnapshot> Load(long long now, std::shared_ptr<const LiveWatch> live) {
+  std::shared_ptr<const HistorySnapshot> Load(long long now, std::shared_ptr<const LiveWatch> live,
+                                              const std::function<void(std::size_t)>& progress) {
     // The snapshots the window has let go of end here, on this thread:
     // after a scan that turned thousands of numbers, freeing the histories
     // it replaced is work the window's thread need not do.
     std::erase_if(handedOver_, [](const auto& old) { return old.use_count() == 1; });
     auto snapshot = std::make_shared<HistorySnapshot>();
     snapshot->now = now;
-    snapshot->histories = folder_.Read();
+    snapshot->histories = folder_.Read(progress);
     snapshot->unread = folder_.Summary();
     snapshot->record = folder_.Record();
     snapshot->live = std::move(live);
@@ -104,7 +107,15 @@ void HistoryLoader::Request(long long now, std::shared_ptr<const LiveWatch> live
   }
   loading_ = true;
   QMetaObject::invokeMethod(worker_, [this, now, live = std::move(live), worker = worker_] {
-    std::shared_ptr<const HistorySnapshot> snapshot = worker->Load(now, live);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point told = Clock::now();
+    const auto progress = [this, &told](std::size_t filesSeen) {
+      // Not more often than the eye can follow, nor for a quick load.
+      if (Clock::now() - told < std::chrono::milliseconds(100)) return;
+      told = Clock::now();
+      QMetaObject::invokeMethod(this, [this, filesSeen] { emit Progress(filesSeen); }, Qt::QueuedConnection);
+    };
+    std::shared_ptr<const HistorySnapshot> snapshot = worker->Load(now, live, progress);
     QMetaObject::invokeMethod(this, [this, snapshot] { Finished(snapshot); }, Qt::QueuedConnection);
   }, Qt::QueuedConnection);
 }

@@ -77,6 +77,10 @@ class HistoryLoader : public QObject {
 
  signals:
   void Loaded(std::shared_ptr<const umbra::ui::HistorySnapshot> snapshot);
+  // A load under way has gone through this many of the folder's history
+  // files; told a few times a second at most, and only for a load long
+  // enough to be told.
+  void Progress(qulonglong filesSeen);
 
  private:
   class Worker;

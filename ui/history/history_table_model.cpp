@@ -110,6 +110,11 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (index.column() == kNameColumn && (role == Qt::DisplayRole || role == Qt::EditRole)) {
     return names_ == nullptr ? QString() : names_->NameOf(row.number);
   }
+  // The column is narrow and a name may be long: the tooltip has it whole.
+  if (index.column() == kNameColumn && role == Qt::ToolTipRole) {
+    const QString name = names_ == nullptr ? QString() : names_->NameOf(row.number);
+    return name.isEmpty() ? QVariant() : QVariant(name);
+  }
   if (index.column() == kStateColumn || index.column() == kLastSeenColumn) {
     return PresenceData(row, static_cast<Column>(index.column()), role);
   }

@@ -1,5 +1,6 @@
 #include "ui/history/history_view.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -31,11 +33,13 @@
 #include "ui/form/message_box.h"
 #include "ui/form/pictures.h"
 #include "ui/desktop/desktop_apps.h"
+#include "ui/desktop/names_store.h"
 #include "ui/desktop/preferences.h"
 #include "ui/session/watch_session.h"
 #include "history/history_csv.h"
 #include "history/number_presence.h"
 #include "history/history_stats.h"
+#include "history/watched_time.h"
 
 namespace umbra::ui {
 
@@ -100,6 +104,11 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   title_ = Heading(QString(), this);
   title_->setObjectName(QStringLiteral("ChosenTitle"));
   title_->setWordWrap(true);
+  recordNote_ = new QLabel(this);
+  recordNote_->setObjectName(QStringLiteral("RecordNote"));
+  recordNote_->setWordWrap(true);
+  recordNote_->setForegroundRole(QPalette::PlaceholderText);
+  recordNote_->hide();
   timeline_ = new HistoryTimeline(this);
   heatmapTitle_ = Heading(QString(), this);
   heatmapTitle_->setWordWrap(true);
@@ -110,6 +119,11 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   // A long path in it never widens the window past the screen nor takes
   // the buttons' room; the tooltip has it whole.
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  unread_ = new QLabel(this);
+  unread_->setObjectName(QStringLiteral("Unread"));
+  unread_->setWordWrap(true);
+  unread_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  unread_->hide();
 
   auto* reload = new QPushButton(QStringLiteral("刷新"), this);
   reload->setObjectName(QStringLiteral("Reload"));
@@ -127,6 +141,7 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   charts->setObjectName(QStringLiteral("Charts"));
   auto* details = new QVBoxLayout(charts);
   details->addWidget(title_);
+  details->addWidget(recordNote_);
   auto* timelineTitle =
       new QLabel(QStringLiteral("最近%1天（横轴为0至24时，绿色为在线）").arg(kTimelineDays), charts);
   timelineTitle->setWordWrap(true);
@@ -168,12 +183,18 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(panes, 1);
+  layout->addWidget(unread_);
   layout->addLayout(buttons);
   // As large as the view would like to be; once shown, no larger than the
   // screen.
   resize(1160, 640);
 
   connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
+  // A first read of a large folder takes a while: the count shows it moves.
+  connect(loader_, &HistoryLoader::Progress, this, [this](qulonglong filesSeen) {
+    if (snapshot_ != nullptr) return;
+    title_->setText(QStringLiteral("正在读取历史记录…（已读 %1 个文件）").arg(filesSeen));
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &HistoryView::ShowChosen);
   connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
@@ -187,6 +208,13 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
     if (isVisible()) Reload();
   });
   refresh_.start();
+  // What the window shows from its first frame: that it is reading, and
+  // from where.
+  ShowChosen();
+  ShowStatus(QString());
+  listingAges_.setSingleShot(true);
+  listingAges_.setTimerType(Qt::PreciseTimer);
+  connect(&listingAges_, &QTimer::timeout, this, &HistoryView::ForgetAgedListing);
 
   Reload();
 }
@@ -194,6 +222,8 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
 long long HistoryView::Now() const {
   return now_ ? now_() : static_cast<long long>(std::time(nullptr));
 }
+
+long long HistoryView::NowMs() const { return now_ ? now_() * 1000 : QDateTime::currentMSecsSinceEpoch(); }
 
 void HistoryView::Reload() { loader_->Request(Now(), live_); }
 
@@ -213,15 +243,33 @@ void HistoryView::FollowWatchedTime(const WatchReport& report) {
   }
 }
 
+void HistoryView::TakeListing(const WatchReport& report) {
+  listedUntilMs_ = report.ListsCurrentUntilMs();
+  const long long left = *listedUntilMs_ - NowMs();
+  if (left <= 0) {
+    ForgetAgedListing();
+    return;
+  }
+  model_->SetListed(ListedNumbers::Of(*report.lists));
+  listingAges_.start(std::chrono::milliseconds(left));
+}
+
+void HistoryView::ForgetAgedListing() {
+  if (!listedUntilMs_ || NowMs() < *listedUntilMs_) return;
+  listedUntilMs_.reset();
+  listingAges_.stop();
+  model_->SetListed({});
+}
+
 void HistoryView::ShowReport(const WatchReport& report) {
-  if (report.lists) model_->SetListed(ListedNumbers::Of(*report.lists));
+  if (report.lists) TakeListing(report);
   FollowWatchedTime(report);
   if (report.scanned && isVisible()) Reload();
 }
 
 void HistoryView::Follow(const WatchSession& session) {
   if (const std::shared_ptr<const WatchReport> listing = session.LastListing()) {
-    model_->SetListed(ListedNumbers::Of(*listing->lists));
+    TakeListing(*listing);
     FollowWatchedTime(*listing);
   }
   connect(&session, &WatchSession::ReportDrawn, this,
@@ -229,8 +277,73 @@ void HistoryView::Follow(const WatchSession& session) {
 }
 
 void HistoryView::ShowStatus(const QString& text) {
-  status_->setText(text);
-  status_->setToolTip(text);
+  const QString shown =
+      text.isEmpty() ? QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(QDir(folder_).absolutePath()))
+                     : text;
+  status_->setText(shown);
+  status_->setToolTip(shown);
+}
+
+void HistoryView::ShowUnread() {
+  const HistoryReadSummary& unread = snapshot_->unread;
+  if (unread.Clean()) {
+    unread_->hide();
+    return;
+  }
+  QStringList parts;
+  QStringList which;
+  // The tooltip names the first files of each kind; a folder of thousands
+  // of damaged files would make a tooltip no screen holds.
+  constexpr std::size_t kNamed = 20;
+  const auto name = [&which](const std::string& path, const QString& what) {
+    which.push_back(QStringLiteral("%1：%2").arg(QString::fromStdString(path), what));
+  };
+  if (!unread.unreadableLines.empty()) {
+    parts.push_back(QStringLiteral("%1 个文件中有 %2 行无法识别")
+                        .arg(unread.unreadableLines.size())
+                        .arg(unread.UnreadableLineCount()));
+    for (std::size_t i = 0; i < unread.unreadableLines.size() && i < kNamed; ++i) {
+      name(unread.unreadableLines[i].path, QStringLiteral("%1 行无法识别").arg(unread.unreadableLines[i].lines));
+    }
+  }
+  if (!unread.unreadableFiles.empty()) {
+    parts.push_back(QStringLiteral("%1 个文件无法读取").arg(unread.unreadableFiles.size()));
+    for (std::size_t i = 0; i < unread.unreadableFiles.size() && i < kNamed; ++i) {
+      name(unread.unreadableFiles[i].path,
+           QStringLiteral("无法读取（%1）").arg(QString::fromStdString(unread.unreadableFiles[i].reason)));
+    }
+  }
+  if (!unread.dayMonthUndecided.empty()) {
+    parts.push_back(QStringLiteral("%1 个文件的日期无法确定日、月的先后，按当前区域设置理解")
+                        .arg(unread.dayMonthUndecided.size()));
+    for (std::size_t i = 0; i < unread.dayMonthUndecided.size() && i < kNamed; ++i) {
+      name(unread.dayMonthUndecided[i], QStringLiteral("日、月的先后无法确定"));
+    }
+  }
+  // Lines and files not read are left out of the figures; a guessed order
+  // is read, as the guess says.
+  QString text = QStringLiteral("注意：");
+  if (!unread.unreadableLines.empty() || !unread.unreadableFiles.empty()) {
+    text += parts.mid(0, parts.size() - (unread.dayMonthUndecided.empty() ? 0 : 1)).join(QStringLiteral("，")) +
+            QStringLiteral("，没有计入统计和导出。");
+  }
+  if (!unread.dayMonthUndecided.empty()) text += parts.back() + QStringLiteral("。");
+  unread_->setText(text);
+  unread_->setToolTip(which.join(QLatin1Char('\n')));
+  unread_->show();
+}
+
+void HistoryView::ShowRecordNote(const NumberHistory& history, const WatchedSpans& watched) {
+  const long long firstLine = history.log.events.front().epochSeconds;
+  if (watched.recordSince && *watched.recordSince <= firstLine) {
+    recordNote_->hide();
+    return;
+  }
+  const QString which = watched.recordSince
+                            ? QStringLiteral("%1 之前的历史没有查询记录。").arg(MinuteText(*watched.recordSince))
+                            : QStringLiteral("这个号码的历史没有查询记录。");
+  recordNote_->setText(which + QString::fromUtf8(kUnrecordedTimeRule));
+  recordNote_->show();
 }
 
 void HistoryView::showEvent(QShowEvent* event) {
@@ -258,6 +371,8 @@ void HistoryView::FitIntoScreen() {
 }
 
 void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
+  // The listing's timer may lag a clock that jumped; each load checks too.
+  ForgetAgedListing();
   const QString chosen = ChosenNumber();
   snapshot_ = std::move(snapshot);
   {
@@ -277,6 +392,7 @@ void HistoryView::Apply(std::shared_ptr<const HistorySnapshot> snapshot) {
   const bool any = !snapshot_->histories.empty();
   exportSessions_->setEnabled(any);
   exportEvents_->setEnabled(any);
+  ShowUnread();
   ShowChosen();
   emit Loaded();
 }
@@ -317,18 +433,26 @@ void HistoryView::ShowChosen() {
     timeline_->SetDays({});
     heatmap_->SetGrid({});
     setWindowTitle(QStringLiteral("历史记录"));
+    recordNote_->hide();
     return;
   }
   const NumberHistory& history = *snapshot_->histories[static_cast<std::size_t>(row)];
   const long long now = snapshot_->now;
-  const NumberPresence presence =
-      PresenceOf(history.log.events, snapshot_->WatchedOf(static_cast<std::size_t>(row)));
-  QString title = QStringLiteral("%1 的历史记录").arg(QString::fromUtf8(history.number));
+  const WatchedSpans watched = snapshot_->WatchedOf(static_cast<std::size_t>(row));
+  const NumberPresence presence = PresenceOf(history.log.events, watched);
+  // The number with its name, where the names file gives it one.
+  const QString number = QString::fromUtf8(history.number);
+  const QString name = names_ != nullptr ? names_->NameOf(number) : QString();
+  const QString named = name.isEmpty() ? number : QStringLiteral("%1（%2）").arg(number, name);
+  // A space between digits and Chinese, none after the closing bracket.
+  QString title = name.isEmpty() ? QStringLiteral("%1 的历史记录").arg(number)
+                                 : QStringLiteral("%1（%2）的历史记录").arg(number, name);
   if (!history.log.skippedLines.empty()) {
     title += QStringLiteral("（%1 行无法识别，已跳过）").arg(history.log.skippedLines.size());
   }
   title_->setText(title);
-  setWindowTitle(QStringLiteral("历史记录 - %1").arg(QString::fromUtf8(history.number)));
+  setWindowTitle(QStringLiteral("历史记录 - %1").arg(named));
+  ShowRecordNote(history, watched);
   timeline_->SetDays(Timeline(presence, now, kTimelineDays));
 
   const long long firstSeen = history.log.events.front().epochSeconds;
@@ -370,7 +494,8 @@ void HistoryView::AskAndExport(bool sessions) {
 
 bool HistoryView::ExportSessions(const QString& path) {
   // With the names file, a name column follows the number.
-  std::string csv = SessionsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number);
+  std::string csv = SessionsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number,
+                                      CsvHeading::Chinese);
   if (snapshot_ != nullptr) {
     for (std::size_t i = 0; i < snapshot_->histories.size(); ++i) {
       const auto& history = snapshot_->histories[i];
@@ -383,7 +508,8 @@ bool HistoryView::ExportSessions(const QString& path) {
 }
 
 bool HistoryView::ExportEvents(const QString& path) {
-  std::string csv = EventsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number);
+  std::string csv = EventsCsvHeader(names_ != nullptr ? CsvColumns::NumberAndName : CsvColumns::Number,
+                                    CsvHeading::Chinese);
   if (snapshot_ != nullptr) {
     for (const auto& history : snapshot_->histories) {
       csv += names_ != nullptr ? EventsCsvRows(history->number, NameOf(history->number), history->log.events)
@@ -400,6 +526,9 @@ std::string HistoryView::NameOf(const std::string& numberUtf8) const {
 void HistoryView::SetNames(NamesStore* names) {
   names_ = names;
   model_->SetNames(names);
+  // The heading and the caption name the chosen number.
+  connect(names_, &NamesStore::Changed, this, &HistoryView::ShowChosen);
+  ShowChosen();
 }
 
 bool HistoryView::Export(const QString& path, const std::string& csv) {
@@ -420,7 +549,18 @@ bool HistoryView::Export(const QString& path, const std::string& csv) {
     MessageBox::ShowError(QStringLiteral("无法导出到 %1：%2").arg(QDir::toNativeSeparators(path), failure));
     return false;
   }
-  ShowStatus(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+  QString done = QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path));
+  // What could not be read is not in the file either, and the status says so.
+  if (snapshot_ != nullptr && !snapshot_->unread.Clean()) {
+    const HistoryReadSummary& unread = snapshot_->unread;
+    QStringList left;
+    if (!unread.unreadableLines.empty()) left.push_back(QStringLiteral("%1 行无法识别").arg(unread.UnreadableLineCount()));
+    if (!unread.unreadableFiles.empty()) {
+      left.push_back(QStringLiteral("%1 个文件无法读取").arg(unread.unreadableFiles.size()));
+    }
+    if (!left.isEmpty()) done += QStringLiteral("（未导出：%1）").arg(left.join(QStringLiteral("，")));
+  }
+  ShowStatus(done);
   return true;
 }
 

@@ -87,6 +87,11 @@ class HistoryView : public QWidget {
  private:
   // Keeps what the report tells of this run's watched time.
   void FollowWatchedTime(const WatchReport& report);
+  // Shows the report's lists as what the numbers are now, for as long as
+  // they may say so (WatchReport::ListsCurrentUntilMs); after that the
+  // table says again what each file last recorded.
+  void TakeListing(const WatchReport& report);
+  void ForgetAgedListing();
   void Apply(std::shared_ptr<const HistorySnapshot> snapshot);
   void ShowChosen();
   int ChosenRow() const;
@@ -94,7 +99,14 @@ class HistoryView : public QWidget {
   bool Export(const QString& path, const std::string& csv);
   std::string NameOf(const std::string& numberUtf8) const;
   long long Now() const;
+  long long NowMs() const;
+  // `text` in the status line; nothing there shows the data folder.
   void ShowStatus(const QString& text);
+  // Says what the last load could not read, where anything.
+  void ShowUnread();
+  // Under the chosen number's title: where its history has no watch
+  // record, that its watched time is told from its lines, and how.
+  void ShowRecordNote(const NumberHistory& history, const WatchedSpans& watched);
   // Shrinks the window to the screen's work area where it is larger, and
   // moves a window placed before back onto it.
   void FitIntoScreen();
@@ -116,9 +128,14 @@ class HistoryView : public QWidget {
   HistoryHeatmap* heatmap_;
   QScrollArea* chartsArea_;
   QLabel* status_;
+  QLabel* unread_;
+  QLabel* recordNote_;
   QPushButton* exportSessions_;
   QPushButton* exportEvents_;
   QTimer refresh_;
+  // Ends the listing's time as the present one.
+  QTimer listingAges_;
+  std::optional<long long> listedUntilMs_;
 };
 
 }  // namespace umbra::ui
