@@ -156,7 +156,11 @@ start_desktop
 # most changes come several at a time, which a summary notification tells.
 start_sim --flip-seconds 6 --seed 7
 write_settings 10001,10002,10003,10004,10005,10006,10007,10008,10009,10010,10011,10012 2
-"$sample" 13 >"$work/10001.txt"
+# 10001's history has a restart six days ago ("在线!" begins a new watch,
+# so the time before it back to the line before was not watched) and a
+# line someone typed into the file, which the history view names.
+"$sample" 13 | sed $'21s/\xC9\xCF\xCF\xDF\xC1\xCB!!!/\xD4\xDA\xCF\xDF!/' >"$work/10001.txt"
+printf 'someone typed here\r\n' >>"$work/10001.txt"
 "$sample" 13 2 >"$work/10002.txt"
 
 QT_SCALE_FACTOR=$scale start_program
@@ -192,6 +196,17 @@ sim_pid=""
 wait_for_notification 30 "无法连接查询服务器"
 shoot failing
 shoot tray-failing "$(tray_window)"
+
+# The endpoint back where it was: the recovery takes the failure's place.
+forget_notifications
+start_sim --flip-seconds 6 --seed 7 --port "${endpoint##*:}"
+wait_for_notification 30 "已恢复"
+shoot recovered
+forget_notifications
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+wait_for_notification 30 "无法连接查询服务器"
 
 # The tray icon's menu, opened the way a user opens it; Qt's menu is a
 # window of the program's own that comes and goes with it.
