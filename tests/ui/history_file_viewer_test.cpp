@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -114,6 +115,29 @@ class HistoryFileViewerTest : public QObject {
     QDir().rename("10001.txt.new", "10001.txt");
     QTRY_VERIFY(viewer_->Text().endsWith(QStringLiteral("#7\n")));
     QCOMPARE(Lines(), 1);
+  }
+
+  // Every byte of the file is shown; the lines the history view cannot read
+  // are counted under the text, and quoted in its tooltip, as they come.
+  void countsTheLinesThatAreNoHistoryLine() {
+    const std::string good = umbra::Utf8ToGbk("2026/12/11 8:00:00-----在线!\r\n2026/12/11 9:00:00-----隐身中!\r\n");
+    Append(good + "someone typed here\r\n");
+    Open();
+    QLabel* note = viewer_->findChild<QLabel*>(QStringLiteral("UnreadableNote"));
+    QVERIFY(note != nullptr);
+    QVERIFY(note->isVisibleTo(&*viewer_));
+    QVERIFY2(note->text().startsWith(QStringLiteral("有 1 行不是历史记录")), qPrintable(note->text()));
+    QCOMPARE(note->toolTip(), QStringLiteral("someone typed here"));
+    QCOMPARE(Lines(), 3);
+
+    Append(umbra::Utf8ToGbk("2026/12/11 10:00:00-----上线了!!!\r\n\r\n"));
+    QTRY_VERIFY2(note->text().startsWith(QStringLiteral("有 2 行不是历史记录")), qPrintable(note->text()));
+
+    // Replaced by a file of history lines only: nothing to say.
+    umbra::test::WriteFileBytes("10001.txt.new", good);
+    QDir().rename("10001.txt", "10001.old");
+    QDir().rename("10001.txt.new", "10001.txt");
+    QTRY_VERIFY(!note->isVisibleTo(&*viewer_));
   }
 
   // Opened from the main window on a desktop with no application for plain

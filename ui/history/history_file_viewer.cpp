@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "history/history_reader.h"
 #include "ui/desktop/window_placement.h"
 #include "ui/form/gbk_text.h"
 
@@ -57,9 +59,16 @@ HistoryFileViewer::HistoryFileViewer(QString path, const QString& name)
   text_->setMaximumBlockCount(kMostLinesKept);
   // The date-time texts line up in a fixed-width face.
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  unreadableNote_ = new QLabel(this);
+  unreadableNote_->setObjectName(QStringLiteral("UnreadableNote"));
+  unreadableNote_->setWordWrap(true);
+  unreadableNote_->setContentsMargins(6, 3, 6, 3);
+  unreadableNote_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   layout->addWidget(text_);
+  layout->addWidget(unreadableNote_);
   resize(kWidth, kHeight);
 
   // The watch appends to the file, or replaces it whole; the directory tells
@@ -98,6 +107,8 @@ void HistoryFileViewer::Reload() {
   QFile file(path_);
   if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
     if (shownUpTo_ > 0 || !text_->document()->isEmpty()) ShowFromStart(QString());
+    unreadable_ = 0;
+    ShowUnreadable();
     return;
   }
   const qint64 size = file.size();
@@ -126,6 +137,11 @@ void HistoryFileViewer::Reload() {
   head_ = head.left(std::min<qint64>(kHeadBytes, upTo));
   QString text = DecodeHistory(lines);
   if (fresh) {
+    unreadable_ = 0;
+    unreadableExamples_.clear();
+  }
+  CountUnreadable(lines, text);
+  if (fresh) {
     if (earlierLeftOut) {
       text.prepend(QStringLiteral("（文件较大，这里只显示最后 %1 MB；更早的记录仍在文件中。）\n")
                        .arg(kLongestShown >> 20));
@@ -135,6 +151,30 @@ void HistoryFileViewer::Reload() {
     Append(text);
   }
   shownUpTo_ = upTo;
+}
+
+void HistoryFileViewer::CountUnreadable(const QByteArray& lines, const QString& text) {
+  // The reader's own count: a line that is no history line to it is none
+  // to the history view either.
+  const HistoryLog log = ReadHistoryText(lines.toStdString());
+  const QStringList shown = text.split(QLatin1Char('\n'));
+  // A few are quoted in the tooltip; a file of junk would fill no screen.
+  constexpr qsizetype kQuoted = 10;
+  for (const std::size_t number : log.skippedLines) {
+    ++unreadable_;
+    if (unreadableExamples_.size() < kQuoted) {
+      unreadableExamples_.push_back(shown.value(static_cast<qsizetype>(number) - 1).left(80));
+    }
+  }
+  ShowUnreadable();
+}
+
+void HistoryFileViewer::ShowUnreadable() {
+  unreadableNote_->setVisible(unreadable_ > 0);
+  if (unreadable_ == 0) return;
+  unreadableNote_->setText(
+      QStringLiteral("有 %1 行不是历史记录，历史记录的统计和导出都不计入这些行。").arg(unreadable_));
+  unreadableNote_->setToolTip(unreadableExamples_.join(QLatin1Char('\n')));
 }
 
 void HistoryFileViewer::ShowFromStart(const QString& text) {

@@ -5,15 +5,20 @@
 // caption, and new lines as the watch appends them, read alone. A file that
 // does not exist shows as an empty page until it does, as Notepad would; a
 // file that shrinks or is replaced is read again; a long file shows its last
-// 4 MB, with a note that earlier lines exist. It opens beside the main
-// window, in a fixed-width face so that the times line up.
+// 4 MB, with a note that earlier lines exist. Lines that are no history
+// line are shown as they are, and counted in a note under the text. It
+// opens beside the main window, in a fixed-width face so that the times
+// line up.
 
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <cstddef>
 
 class QFileSystemWatcher;
+class QLabel;
 class QPlainTextEdit;
 
 namespace umbra::ui {
@@ -39,12 +44,20 @@ class HistoryFileViewer : public QWidget {
   void Reload();
   void ShowFromStart(const QString& text);
   void Append(const QString& text);
+  // Counts the lines of `lines` (GBK, shown as `text`) that are no history
+  // line, which the history view leaves out of every figure, and says so
+  // under the text.
+  void CountUnreadable(const QByteArray& lines, const QString& text);
+  void ShowUnreadable();
 
   QString path_;
   // The file's bytes up to here are shown (or left out as too early).
   qint64 shownUpTo_ = 0;
   QByteArray head_;
   QPlainTextEdit* text_;
+  QLabel* unreadableNote_;
+  std::size_t unreadable_ = 0;  // in what is shown
+  QStringList unreadableExamples_;
   QFileSystemWatcher* watcher_;
 };
 
