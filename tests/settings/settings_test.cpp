@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-// The names as the old program stored them, in GBK: "配置参数", "QQ号码",
+// The names as the earlier Windows program stored them, in GBK: "配置参数", "QQ号码",
 // "刷新时间", "查询地址".
 const std::string kSec = "\xC5\xE4\xD6\xC3\xB2\xCE\xCA\xFD";
 const std::string kNumbers = "QQ\xBA\xC5\xC2\xEB";
