@@ -66,6 +66,62 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   setWindowIcon(ProgramIcon());
 
   loader_ = new HistoryLoader(folder_, this);
+  MakeTable();
+  MakeCharts();
+
+  // The user moves the border between the table and the charts; neither
+  // can be pushed out of sight.
+  auto* panes = new QSplitter(Qt::Horizontal, this);
+  panes->setObjectName(QStringLiteral("Panes"));
+  panes->addWidget(table_);
+  panes->addWidget(chartsArea_);
+  panes->setChildrenCollapsible(false);
+  // The table's six columns and the charts each take half.
+  panes->setStretchFactor(0, 1);
+  panes->setStretchFactor(1, 1);
+  panes->setSizes({1, 1});
+
+  unread_ = new QLabel(this);
+  unread_->setObjectName(QStringLiteral("Unread"));
+  unread_->setWordWrap(true);
+  unread_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  unread_->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(panes, 1);
+  layout->addWidget(unread_);
+  layout->addLayout(MakeButtonRow());
+  // As large as the view would like to be; once shown, no larger than the
+  // screen.
+  resize(1160, 640);
+
+  connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
+  // A first read of a large folder takes a while: the count shows it moves.
+  connect(loader_, &HistoryLoader::Progress, this, [this](qulonglong filesSeen) {
+    if (snapshot_ != nullptr) return;
+    title_->setText(QStringLiteral("正在读取历史记录…（已读 %1 个文件）").arg(filesSeen));
+  });
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &HistoryView::ShowChosen);
+  connect(model_, &HistoryTableModel::EditFailed, this, [](const QString& why) { MessageBox::ShowError(why); });
+  // Time online grows while a number stays online: the figures follow.
+  refresh_.setInterval(60 * 1000);
+  connect(&refresh_, &QTimer::timeout, this, [this] {
+    if (isVisible()) Reload();
+  });
+  refresh_.start();
+  listingAges_.setSingleShot(true);
+  listingAges_.setTimerType(Qt::PreciseTimer);
+  connect(&listingAges_, &QTimer::timeout, this, &HistoryView::ForgetAgedListing);
+
+  // What the window shows from its first frame: that it is reading, and
+  // from where.
+  ShowChosen();
+  ShowStatus(QString());
+  Reload();
+}
+
+void HistoryView::MakeTable() {
   model_ = new HistoryTableModel(this);
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("NumberTable"));
@@ -82,25 +138,24 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   // check box.
   table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   const QFontMetrics metrics = table_->fontMetrics();
-  table_->setColumnWidth(HistoryTableModel::kNumberColumn,
-                         metrics.horizontalAdvance(QStringLiteral("0000000000")) + 16);
-  table_->setColumnWidth(HistoryTableModel::kNameColumn,
-                         metrics.horizontalAdvance(QStringLiteral("备注备注")) + 16);
-  table_->setColumnWidth(HistoryTableModel::kLastWeekColumn,
-                         metrics.horizontalAdvance(QStringLiteral("100小时00分")) + 16);
-  table_->setColumnWidth(HistoryTableModel::kNotifyColumn,
-                         metrics.horizontalAdvance(QStringLiteral("提醒")) + 24);
-  table_->setColumnWidth(HistoryTableModel::kStateColumn,
-                         metrics.horizontalAdvance(QStringLiteral("最后记录：离线")) + 16);
-  table_->setColumnWidth(HistoryTableModel::kLastSeenColumn,
-                         metrics.horizontalAdvance(QStringLiteral("2026-12-12 08:41")) + 16);
+  const auto fit = [this, &metrics](int column, const QString& typical, int room) {
+    table_->setColumnWidth(column, metrics.horizontalAdvance(typical) + room);
+  };
+  fit(HistoryTableModel::kNumberColumn, QStringLiteral("0000000000"), 16);
+  fit(HistoryTableModel::kNameColumn, QStringLiteral("备注备注"), 16);
+  fit(HistoryTableModel::kLastWeekColumn, QStringLiteral("100小时00分"), 16);
+  fit(HistoryTableModel::kNotifyColumn, QStringLiteral("提醒"), 24);
+  fit(HistoryTableModel::kStateColumn, QStringLiteral("最后记录：离线"), 16);
+  fit(HistoryTableModel::kLastSeenColumn, QStringLiteral("2026-12-12 08:41"), 16);
   // The names take what room is left.
   table_->horizontalHeader()->setSectionResizeMode(HistoryTableModel::kNameColumn, QHeaderView::Stretch);
   // The number, its name and its state at least; the other columns scroll.
   table_->setMinimumWidth(table_->columnWidth(HistoryTableModel::kNumberColumn) +
                           table_->columnWidth(HistoryTableModel::kNameColumn) +
                           table_->columnWidth(HistoryTableModel::kStateColumn) + 24);
+}
 
+void HistoryView::MakeCharts() {
   title_ = Heading(QString(), this);
   title_->setObjectName(QStringLiteral("ChosenTitle"));
   title_->setWordWrap(true);
@@ -113,27 +168,6 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   heatmapTitle_ = Heading(QString(), this);
   heatmapTitle_->setWordWrap(true);
   heatmap_ = new HistoryHeatmap(this);
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("Status"));
-  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // A long path in it never widens the window past the screen nor takes
-  // the buttons' room; the tooltip has it whole.
-  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  unread_ = new QLabel(this);
-  unread_->setObjectName(QStringLiteral("Unread"));
-  unread_->setWordWrap(true);
-  unread_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  unread_->hide();
-
-  auto* reload = new QPushButton(QStringLiteral("刷新"), this);
-  reload->setObjectName(QStringLiteral("Reload"));
-  auto* exportSessions = exportSessions_ = new QPushButton(QStringLiteral("导出在线时段…"), this);
-  exportSessions->setObjectName(QStringLiteral("ExportSessions"));
-  auto* exportEvents = exportEvents_ = new QPushButton(QStringLiteral("导出状态变化…"), this);
-  exportEvents->setObjectName(QStringLiteral("ExportEvents"));
-  auto* openFolder = new QPushButton(QStringLiteral("打开文件夹"), this);
-  openFolder->setObjectName(QStringLiteral("OpenFolder"));
-  openFolder->setToolTip(QStringLiteral("在文件管理器中打开历史记录所在的文件夹"));
 
   // The charts' column: the charts never narrower than they can be read,
   // and the column scrolls where the window is smaller than they are.
@@ -161,62 +195,38 @@ HistoryView::HistoryView(QString folder, Preferences* preferences, NowFunction n
   // in sight without scrolling sideways.
   chartsArea_->setMinimumWidth(charts->minimumSizeHint().width() +
                                chartsArea_->verticalScrollBar()->sizeHint().width());
+}
 
-  // The user moves the border between the table and the charts; neither
-  // can be pushed out of sight.
-  auto* panes = new QSplitter(Qt::Horizontal, this);
-  panes->setObjectName(QStringLiteral("Panes"));
-  panes->addWidget(table_);
-  panes->addWidget(chartsArea_);
-  panes->setChildrenCollapsible(false);
-  // The table's six columns and the charts each take half.
-  panes->setStretchFactor(0, 1);
-  panes->setStretchFactor(1, 1);
-  panes->setSizes({1, 1});
+QHBoxLayout* HistoryView::MakeButtonRow() {
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path in it never widens the window past the screen nor takes
+  // the buttons' room; the tooltip has it whole.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(status_, 1);
-  buttons->addWidget(reload);
-  buttons->addWidget(openFolder);
-  buttons->addWidget(exportSessions);
-  buttons->addWidget(exportEvents);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(panes, 1);
-  layout->addWidget(unread_);
-  layout->addLayout(buttons);
-  // As large as the view would like to be; once shown, no larger than the
-  // screen.
-  resize(1160, 640);
-
-  connect(loader_, &HistoryLoader::Loaded, this, &HistoryView::Apply);
-  // A first read of a large folder takes a while: the count shows it moves.
-  connect(loader_, &HistoryLoader::Progress, this, [this](qulonglong filesSeen) {
-    if (snapshot_ != nullptr) return;
-    title_->setText(QStringLiteral("正在读取历史记录…（已读 %1 个文件）").arg(filesSeen));
-  });
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &HistoryView::ShowChosen);
+  const auto button = [this](const QString& text, const char* name) {
+    auto* made = new QPushButton(text, this);
+    made->setObjectName(QString::fromLatin1(name));
+    return made;
+  };
+  QPushButton* reload = button(QStringLiteral("刷新"), "Reload");
+  QPushButton* openFolder = button(QStringLiteral("打开文件夹"), "OpenFolder");
+  openFolder->setToolTip(QStringLiteral("在文件管理器中打开历史记录所在的文件夹"));
+  exportSessions_ = button(QStringLiteral("导出在线时段…"), "ExportSessions");
+  exportEvents_ = button(QStringLiteral("导出状态变化…"), "ExportEvents");
   connect(reload, &QPushButton::clicked, this, &HistoryView::Reload);
-  connect(exportSessions, &QPushButton::clicked, this, [this] { AskAndExport(true); });
-  connect(exportEvents, &QPushButton::clicked, this, [this] { AskAndExport(false); });
   connect(openFolder, &QPushButton::clicked, this, [this] { OpenFolderOrSayWhere(this, folder_); });
-  connect(model_, &HistoryTableModel::EditFailed, this, [](const QString& why) { MessageBox::ShowError(why); });
-  // Time online grows while a number stays online: the figures follow.
-  refresh_.setInterval(60 * 1000);
-  connect(&refresh_, &QTimer::timeout, this, [this] {
-    if (isVisible()) Reload();
-  });
-  refresh_.start();
-  // What the window shows from its first frame: that it is reading, and
-  // from where.
-  ShowChosen();
-  ShowStatus(QString());
-  listingAges_.setSingleShot(true);
-  listingAges_.setTimerType(Qt::PreciseTimer);
-  connect(&listingAges_, &QTimer::timeout, this, &HistoryView::ForgetAgedListing);
+  connect(exportSessions_, &QPushButton::clicked, this, [this] { AskAndExport(true); });
+  connect(exportEvents_, &QPushButton::clicked, this, [this] { AskAndExport(false); });
 
-  Reload();
+  auto* row = new QHBoxLayout;
+  row->addWidget(status_, 1);
+  row->addWidget(reload);
+  row->addWidget(openFolder);
+  row->addWidget(exportSessions_);
+  row->addWidget(exportEvents_);
+  return row;
 }
 
 long long HistoryView::Now() const {

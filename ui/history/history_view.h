@@ -15,6 +15,7 @@
 #include "ui/history/history_loader.h"
 #include "watch/watch_report.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -85,6 +86,10 @@ class HistoryView : public QWidget {
   static constexpr int kHeatmapWeeks = 52;
 
  private:
+  // The parts of the window, made once by the constructor.
+  void MakeTable();
+  void MakeCharts();
+  QHBoxLayout* MakeButtonRow();
   // Keeps what the report tells of this run's watched time.
   void FollowWatchedTime(const WatchReport& report);
   // Shows the report's lists as what the numbers are now, for as long as
