@@ -10,32 +10,34 @@ namespace umbra {
 
 namespace {
 
-// The ids of the set lines among `lines`.
+// Each LF-ended line of `lines`, without its LF.
 template <typename Take>
-void ForEachSetId(std::string_view lines, Take&& take) {
+void ForEachLine(std::string_view lines, Take&& take) {
   std::size_t start = 0;
   while (start < lines.size()) {
     std::size_t end = lines.find('\n', start);
     if (end == std::string_view::npos) end = lines.size();
-    const std::string_view line = lines.substr(start, end - start);
+    take(lines.substr(start, end - start));
     start = end + 1;
+  }
+}
+
+// The ids of the set lines among `lines`.
+template <typename Take>
+void ForEachSetId(std::string_view lines, Take&& take) {
+  ForEachLine(lines, [&take](std::string_view line) {
     for (const std::string_view word : {std::string_view("set "), std::string_view("delta ")}) {
       if (line.starts_with(word) && line.size() >= word.size() + 16) take(line.substr(word.size(), 16));
     }
-  }
+  });
 }
 
 // The earliest start of a span among `lines`; now where there is none.
 long long EarliestMoment(std::string_view lines) {
   std::optional<long long> earliest;
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string_view::npos) end = lines.size();
-    const std::string_view line = lines.substr(start, end - start);
-    start = end + 1;
+  ForEachLine(lines, [&earliest](std::string_view line) {
     // "span <id> <from> <to>"
-    if (!line.starts_with("span ") || line.size() < 23) continue;
+    if (!line.starts_with("span ") || line.size() < 23) return;
     const std::string_view rest = line.substr(22);
     const std::size_t blank = rest.find(' ');
     try {
@@ -43,7 +45,7 @@ long long EarliestMoment(std::string_view lines) {
       earliest = std::min(earliest.value_or(from), from);
     } catch (const std::exception&) {
     }
-  }
+  });
   if (earliest) return *earliest;
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
