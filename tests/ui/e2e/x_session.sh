@@ -97,11 +97,13 @@ start_program() {
     exec "$program"
   ) >"$work/program.log" 2>&1 &
   program_pid=$!
+  local started=$SECONDS
   wait_for 60 has_window "$main_title" || fail "the main window did not come up"
   # The browsers set up their drawing once the window is first painted, and
   # the window may not take input meanwhile; the banner's page painted in
   # it says they are done.
   wait_for 60 banner_painted || fail "the banner's page never painted"
+  echo "the program's window ready after $((SECONDS - started)) s"
 }
 
 # Whether the banner's cut-out at the top of the main window shows its page:
