@@ -37,6 +37,23 @@ function(umbrascope_discover_tests target)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${DISCOVER_LABELS} TIMEOUT ${DISCOVER_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  foreach(label IN LISTS DISCOVER_LABELS)
+    set_property(GLOBAL APPEND PROPERTY UMBRASCOPE_TESTS_LABELLED_${label} ${target})
+  endforeach()
+endfunction()
+
+# A target that builds the executables of the tests labelled `label` and
+# nothing else: a build folder whose tests run by that label alone (the
+# sanitizer build runs "core") need not build the programs and the other
+# tests. Called once every test is declared.
+#
+#   umbrascope_label_target(umbrascope_core_tests core)
+function(umbrascope_label_target name label)
+  get_property(targets GLOBAL PROPERTY UMBRASCOPE_TESTS_LABELLED_${label})
+  add_custom_target(${name})
+  if(targets)
+    add_dependencies(${name} ${targets})
+  endif()
 endfunction()
 
 # A longer limit for some of an executable's discovered tests: those whose

@@ -161,8 +161,8 @@ TEST_P(BytesBeyondTheReply, EndTheConnection) {
   if (GetParam().pieceSize > 0) reply = std::move(reply).InPieces(first.size(), std::chrono::milliseconds(100));
   server.SetScript({std::move(reply), ScriptedReply::Ok("b")});
   EXPECT_EQ(client.Get(server.Url("/1")), "a");
-  // Long enough for the stray bytes to have come.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The stray bytes have come by the time the server has sent them.
+  ASSERT_TRUE(server.WaitForRepliesSent(1, std::chrono::seconds(10)));
   EXPECT_EQ(client.Get(server.Url("/2")), "b");
   EXPECT_EQ(ConnectionsOf(server.Requests()), (std::vector<int>{1, 2}));
 }

@@ -38,6 +38,9 @@ class SlowReader {
   void Read() {
     test::Accepter accepter(listener_);
     const test::SocketHandle connection = accepter.Next();
+    // Slow to start reading, so that the writer finds loopback's buffers
+    // full and goes on as room is made. The pause is the case itself, not
+    // a wait for something: a writer done sooner than this passes as well.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     char buffer[4096];
     for (;;) {

@@ -42,6 +42,11 @@ ScriptedReply ScriptedReply::InPieces(std::size_t size, std::chrono::millisecond
   return std::move(*this);
 }
 
+ScriptedReply ScriptedReply::WhenReleased() && {
+  held = true;
+  return std::move(*this);
+}
+
 void PrintTo(const ScriptedReply& reply, std::ostream* os) {
   *os << "scripted reply of " << reply.bytes.size() << " bytes";
 }
@@ -129,6 +134,11 @@ bool ScriptedHttpServer::WaitForRequests(std::size_t count, std::chrono::millise
   return requestReceived_.wait_for(lock, within, [&] { return requestCount_ >= count; });
 }
 
+bool ScriptedHttpServer::WaitForRepliesSent(std::size_t count, std::chrono::milliseconds within) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return requestReceived_.wait_for(lock, within, [&] { return repliesSent_ >= count; });
+}
+
 int ScriptedHttpServer::ConnectionCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return connectionCount_;
@@ -194,6 +204,10 @@ std::shared_ptr<const ScriptedReply> ScriptedHttpServer::NextReply() {
 }
 
 bool ScriptedHttpServer::Play(Connection& connection, const ScriptedReply& reply) {
+  if (reply.held && !WaitForReleaseUnlessStopping()) {
+    CloseConnection(connection, false);
+    return false;
+  }
   const std::string_view bytes = reply.bytes;
   const std::size_t pieceSize = reply.pieceSize == 0 ? std::max<std::size_t>(bytes.size(), 1) : reply.pieceSize;
   std::size_t sent = 0;
@@ -209,6 +223,11 @@ bool ScriptedHttpServer::Play(Connection& connection, const ScriptedReply& reply
     }
     sent += n;
   } while (sent < bytes.size());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++repliesSent_;
+  }
+  requestReceived_.notify_all();
 
   switch (reply.then) {
     case ScriptedReply::Then::KeepOpen:
@@ -228,6 +247,22 @@ bool ScriptedHttpServer::Play(Connection& connection, const ScriptedReply& reply
     }
   }
   return false;
+}
+
+void ScriptedHttpServer::Release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++releases_;
+  }
+  stopped_.notify_all();
+}
+
+bool ScriptedHttpServer::WaitForReleaseUnlessStopping() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopped_.wait(lock, [this] { return stopping_ || releases_ > 0; });
+  if (stopping_) return false;
+  --releases_;
+  return true;
 }
 
 bool ScriptedHttpServer::SleepUnlessStopping(std::chrono::milliseconds duration) {

@@ -47,6 +47,7 @@ struct ScriptedReply {
   std::string bytes;                       // sent exactly as they are
   std::size_t pieceSize = 0;               // 0: all bytes in one go
   std::chrono::milliseconds pause{0};      // waited before each piece
+  bool held = false;                       // sent only once the test releases it
   Then then = Then::KeepOpen;
 
   // "HTTP/1.1 200 OK", a Content-Length header for `body`, and `body`.
@@ -67,6 +68,10 @@ struct ScriptedReply {
   ScriptedReply ThenReset() &&;
   ScriptedReply ThenHold() &&;
   ScriptedReply InPieces(std::size_t size, std::chrono::milliseconds pauseBeforeEach) &&;
+  // Not a byte until ScriptedHttpServer::Release(): a reply that comes
+  // exactly when the test has done what it does while the request is out,
+  // however slowly the machine runs, and no later.
+  ScriptedReply WhenReleased() &&;
 };
 
 // For GoogleTest's messages about parameterized tests: a reply's size, not
@@ -103,9 +108,17 @@ class ScriptedHttpServer {
   // Requests received so far, in the order they came.
   std::vector<RecordedRequest> Requests() const;
   std::size_t RequestCount() const;
+  // Lets one reply made WhenReleased() go: one that waits (any, where
+  // several do), or else the next one to be played.
+  void Release();
+
   // Waits until `count` requests have been received, no longer than
   // `within`; false when they have not.
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds within);
+  // Waits until the last byte of `count` replies has been sent, no longer
+  // than `within`; false when it has not. On loopback the bytes are then
+  // in the client's receive buffer.
+  bool WaitForRepliesSent(std::size_t count, std::chrono::milliseconds within);
   // Connections accepted so far.
   int ConnectionCount() const;
   // Whether request bytes are kept (they are by default). Benchmarks that
@@ -120,6 +133,7 @@ class ScriptedHttpServer {
   std::shared_ptr<const ScriptedReply> NextReply();
   bool Play(Connection& connection, const ScriptedReply& reply);
   bool SleepUnlessStopping(std::chrono::milliseconds duration);
+  bool WaitForReleaseUnlessStopping();
   void CloseConnection(Connection& connection, bool reset);
 
   SocketHandle listener_ = kNoSocket;
@@ -127,13 +141,15 @@ class ScriptedHttpServer {
   std::uint16_t port_ = 0;
 
   mutable std::mutex mutex_;
-  std::condition_variable stopped_;
-  std::condition_variable requestReceived_;
+  std::condition_variable stopped_;  // also told of each Release()
+  std::condition_variable requestReceived_;  // also told of each reply sent
   bool stopping_ = false;
+  std::size_t releases_ = 0;  // Release() calls no held reply has taken yet
   std::deque<std::shared_ptr<const ScriptedReply>> script_;
   std::shared_ptr<const ScriptedReply> fallback_;
   std::vector<RecordedRequest> requests_;
   std::size_t requestCount_ = 0;
+  std::size_t repliesSent_ = 0;
   bool recording_ = true;
   int connectionCount_ = 0;
   std::vector<std::shared_ptr<Connection>> connections_;

@@ -14,30 +14,29 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
-#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "settings/settings.h"
 #include "tests/support/scripted_http_server.h"
-#include "tests/support/temp_working_dir.h"
 #include "tests/ui/gui_test_support.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/session/watch_session.h"
 #include "ui/form/main_window.h"
-#include "ui/program/startup.h"
 
 using umbra::test::Find;
 using umbra::test::Lines;
-using umbra::test::ModalAnswers;
-using umbra::test::ScriptedHttpServer;
 using umbra::test::ScriptedReply;
 
 namespace {
 
-// A reply that comes only after the test has had time to act.
-ScriptedReply Slow(const char* body) {
-  return ScriptedReply::Ok(body).InPieces(1 << 20, std::chrono::milliseconds(1500));
-}
+// A reply that comes only once the test has done what it does while the
+// scan is out.
+ScriptedReply Held(const char* body) { return ScriptedReply::Ok(body).WhenReleased(); }
+
+// A request no reply answers: a scan the watch should not have started
+// stays out for good, and shows as a busy watch whenever the test looks.
+ScriptedReply NoAnswer() { return ScriptedReply::NeverReply(); }
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
@@ -58,21 +57,12 @@ class BusyWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dir_.emplace();
-    server_.emplace();
-    answers_.emplace();
-  }
-  void cleanup() {
-    windows_.reset();
-    answers_.reset();
-    server_.reset();
-    dir_.reset();
-  }
+  void init() { program_.emplace(); }
+  void cleanup() { program_.reset(); }
 
   void aScanOutChangesNothingYetAndTheWindowStillPaints() {
     Start("111,222");
-    server_->SetScript({Slow("1=1;2=0;")});
+    Server().SetScript({Held("1=1;2=0;")});
 
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
 
@@ -89,6 +79,7 @@ class BusyWindowTest : public QObject {
     QVERIFY(!Button("Button2")->isEnabled());
     QVERIFY(!Timer().isActive());
 
+    Server().Release();
     Settle();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(Lines(Form1(), "ListBox1"), QStringList{"111"});
@@ -102,31 +93,34 @@ class BusyWindowTest : public QObject {
   // first, then the Stop, and no tick follows, not even one that falls due
   // the moment the changes are made, before the Stop has been handed on.
   void stopClickedDuringAScanTakesEffectRightAfterIt() {
-    StartWatchingThenSlowTick();
+    StartWatchingThenHeldTick();
     const QMetaObject::Connection tickOnApply =
         connect(&Watch(), &umbra::ui::WatchSession::ReportDrawn, this,
                 [this] { QMetaObject::invokeMethod(&Timer(), "timeout"); });
 
     ClickThroughTheWindow("Button2");
-    QTest::qWait(100);
+    // Whatever the click set going has had its turn.
+    QCoreApplication::processEvents();
     QVERIFY(Watch().Busy());
     QVERIFY(Button("Button2")->isEnabled());
 
+    Server().Release();
     Settle();
     QCOMPARE(Lines(Form1(), "ListBox2"), (QStringList{"111", "222"}));
     QCOMPARE(Lines(Form1(), "ListBox3").size(), 3);
     QTRY_VERIFY(Button("Button1")->isEnabled());
     QVERIFY(!Button("Button2")->isEnabled());
     QVERIFY(!Timer().isActive());
-    QTest::qWait(200);
+    // A scan the tick had started would be out still: nothing answers it.
+    QVERIFY(!Watch().Busy());
     disconnect(tickOnApply);
-    QCOMPARE(server_->RequestCount(), 2u);
+    QCOMPARE(Server().RequestCount(), 2u);
   }
 
   // Keys typed during a scan reach the field afterwards, in order; the scan
   // itself asked for the numbers the field held when it started.
   void keysTypedDuringAScanArriveInOrderAfterIt() {
-    StartWatchingThenSlowTick();
+    StartWatchingThenHeldTick();
     auto* numbers = Find<QLineEdit>(Form1(), "QQhaoma");
     numbers->setFocus();
     numbers->end(false);
@@ -134,19 +128,20 @@ class BusyWindowTest : public QObject {
     for (const char key : {',', '3', '3', '3'}) {
       QTest::keyClick(Form1().windowHandle(), key);
     }
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(numbers->text(), QStringLiteral("111,222"));
 
+    Server().Release();
     Settle();
     QTRY_COMPARE(numbers->text(), QStringLiteral("111,222,333"));
-    QVERIFY(server_->Requests().at(1).bytes.starts_with("GET /getonline?Type=1&111:222: "));
+    QVERIFY(Server().Requests().at(1).bytes.starts_with("GET /getonline?Type=1&111:222: "));
   }
 
   // A close from the title bar during a scan does not wait for it: the
   // exchange is given up, nothing of the scan reaches the lists, and the
   // settings are saved with what the fields hold.
   void closeDuringAScanEndsItAtOnce() {
-    StartWatchingThenSlowTick();
+    StartWatchingThenHeldTick();
     Find<QLineEdit>(Form1(), "QQhaoma")->setText(QStringLiteral("111,222,333"));
     QSignalSpy closed(&Form1(), &umbra::ui::TForm1::Closed);
 
@@ -158,8 +153,12 @@ class BusyWindowTest : public QObject {
     QCOMPARE(closed.size(), 1);
     QVERIFY(!Form1().isVisible());
     QVERIFY(!Watch().Busy());
-    // Past the moment the reply would have come.
-    QTest::qWait(2000);
+    // The reply goes out now. Nothing the window does could tell that it
+    // has let a reply pass unread, so the test looks after some hundred
+    // times what a reply on this machine's loopback takes to be read and
+    // drawn: the one wait of this file that is for a time.
+    Server().Release();
+    QTest::qWait(200);
     QCOMPARE(Lines(Form1(), "ListBox3").size(), 2);
     QCOMPARE(umbra::settings::LoadSettings().numbers, std::string("111,222,333"));
   }
@@ -175,41 +174,43 @@ class BusyWindowTest : public QObject {
   void ticksDuringAScanWaitAsOne() {
     QFETCH(QString, refreshTime);
     QFETCH(unsigned, scansAfter);
-    StartWatchingThenSlowTick(refreshTime);
-    server_->ReplyOkToEveryRequest("1=0;2=0;");
+    StartWatchingThenHeldTick(refreshTime);
+    // The waiting tick's scan, if any, then the one the test asks for below.
+    for (unsigned i = 0; i < scansAfter + 1; ++i) Server().Enqueue(ScriptedReply::Ok("1=0;2=0;"));
 
     for (int i = 0; i < 3; ++i) QVERIFY(QMetaObject::invokeMethod(&Timer(), "timeout"));
+    Server().Release();
     Settle();
-    QTRY_COMPARE(server_->RequestCount(), 2u + scansAfter);
+    QTRY_COMPARE(Server().RequestCount(), 2u + scansAfter);
     Settle();
-    // Long enough for a further scan the watch should not start to ask.
-    QTest::qWait(200);
-
-    QCOMPARE(server_->RequestCount(), 2u + scansAfter);
     QCOMPARE(Lines(Form1(), "ListBox3").size(), 3);
     QVERIFY(Timer().isActive());
+
+    // One more tick of the test's own is the next scan: a tick still waiting
+    // would have taken its reply first, or be out for good.
+    QVERIFY(umbra::test::TickAndSettle(program_->Windows()));
+    QCOMPARE(Server().RequestCount(), 3u + scansAfter);
   }
 
  private:
-  umbra::ui::TForm1& Form1() { return windows_->Form1(); }
-  QTimer& Timer() { return *Find<QTimer>(Watch(), "ScanUpDate"); }
-  QPushButton* Button(const char* name) { return Find<QPushButton>(Form1(), name); }
-  umbra::ui::WatchSession& Watch() { return windows_->Session(); }
+  umbra::ui::TForm1& Form1() { return program_->Form1(); }
+  QTimer& Timer() { return program_->RefreshTimer(); }
+  QPushButton* Button(const char* name) { return program_->Button(name); }
+  umbra::ui::WatchSession& Watch() { return program_->Watch(); }
+  umbra::test::ScriptedHttpServer& Server() { return program_->Server(); }
 
-  void Start(const std::string& numbers) {
-    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = umbra::test::StartWindows(*answers_);
-    QVERIFY(windows_ != nullptr);
-  }
+  void Start(const std::string& numbers) { QVERIFY(program_->Start(numbers)); }
 
   void Settle() { QTRY_VERIFY_WITH_TIMEOUT(!Watch().Busy(), 30000); }
 
   // A watch whose first scan has been applied, then a tick whose scan is
-  // out (its reply reports 111 gone invisible), with the refresh-time box
-  // holding `refreshTime` by then.
-  void StartWatchingThenSlowTick(const QString& refreshTime = QStringLiteral("30")) {
+  // out (its reply, held until released, reports 111 gone invisible), with
+  // the refresh-time box holding `refreshTime` by then. Scans past the
+  // script are never answered.
+  void StartWatchingThenHeldTick(const QString& refreshTime = QStringLiteral("30")) {
     Start("111,222");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), Slow("1=0;2=0;")});
+    Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), Held("1=0;2=0;")});
+    Server().SetFallback(NoAnswer());
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     Settle();
     QCOMPARE(Lines(Form1(), "ListBox3").size(), 2);
@@ -226,10 +227,7 @@ class BusyWindowTest : public QObject {
                       control->mapTo(&Form1(), control->rect().center()));
   }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ScriptedHttpServer> server_;
-  std::optional<ModalAnswers> answers_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(BusyWindowTest)

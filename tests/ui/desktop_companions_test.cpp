@@ -26,6 +26,8 @@
 #include "base/local_epoch.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/user_environment.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
 #include "ui/program/desktop_companions.h"
@@ -74,17 +76,10 @@ class DesktopCompanionsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dir_.emplace();
-    server_.emplace();
-    answers_.emplace();
-  }
+  void init() { program_.emplace(); }
   void cleanup() {
     companions_.reset();
-    windows_.reset();
-    answers_.reset();
-    server_.reset();
-    dir_.reset();
+    program_.reset();
   }
 
   void preferencesFileIsReadWithoutEverFailing_data() {
@@ -138,17 +133,15 @@ class DesktopCompanionsTest : public QObject {
       reply += "k=" + std::string(i % 3 ? "0;" : "1;");
     }
     reply += "broken;";  // one entry too many, never read
-    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = umbra::test::StartWindows(*answers_);
-    QVERIFY(windows_ != nullptr);
-    server_->ReplyOkToEveryRequest(reply);
+    QVERIFY(program_->Start(numbers, "30"));
+    program_->Server().ReplyOkToEveryRequest(reply);
     int published = 0;
-    connect(&windows_->Session(), &umbra::ui::WatchSession::ReportDrawn, this,
+    connect(&program_->Watch(), &umbra::ui::WatchSession::ReportDrawn, this,
             [this, &published](const std::shared_ptr<const umbra::WatchReport>& report) {
               ++published;
-              QCOMPARE(Lines(windows_->Form1(), "ListBox1").size() + Lines(windows_->Form1(), "ListBox2").size(),
+              QCOMPARE(Lines(program_->Form1(), "ListBox1").size() + Lines(program_->Form1(), "ListBox2").size(),
                        kNumbers);
-              QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), kNumbers);
+              QCOMPARE(Lines(program_->Form1(), "ListBox3").size(), kNumbers);
               QVERIFY(report->scanned && !report->Failed());
             });
     Click("Button1");
@@ -211,16 +204,16 @@ class DesktopCompanionsTest : public QObject {
   // its line in the online or offline list, and of its change lines in the
   // event log.
   void listsNameTheirNumbersInTheirTooltips() {
-    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    std::optional<umbra::test::ScopedVariable> configHome;
+    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
     QVERIFY(QDir().mkpath("config/umbrascope"));
     umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
     Start("111,222");
-    qputenv("XDG_CONFIG_HOME", configHome);
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    configHome.reset();
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     const auto tipOf = [this](const char* listName, int row) {
-      auto* list = Find<QListWidget>(windows_->Form1(), listName);
+      auto* list = Find<QListWidget>(program_->Form1(), listName);
       const QRect line = list->visualItemRect(list->item(row));
       QHelpEvent help(QEvent::ToolTip, line.center(), list->viewport()->mapToGlobal(line.center()));
       QToolTip::hideText();
@@ -234,13 +227,13 @@ class DesktopCompanionsTest : public QObject {
 
   void trayToolTipTellsTheCountsOfTheLastScan() {
     // The names file names 111; the tooltip names the numbers online.
-    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    std::optional<umbra::test::ScopedVariable> configHome;
+    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
     QVERIFY(QDir().mkpath("config/umbrascope"));
     umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
     Start("111,222,333");
-    qputenv("XDG_CONFIG_HOME", configHome);
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable(), ScriptedReply::Ok("1=1;2=0;3=0;")});
+    configHome.reset();
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable(), ScriptedReply::Ok("1=1;2=0;3=0;")});
     QCOMPARE(Tray().ToolTip(), QStringLiteral("QQ2011Umbrascope"));
     const qint64 usual = Tray().Icon().cacheKey();
 
@@ -256,11 +249,11 @@ class DesktopCompanionsTest : public QObject {
     QVERIFY(Tray().ShowsFailing());
     QVERIFY(Tray().Icon().cacheKey() != usual);
     QVERIFY(Tray().ToolTip().contains(QStringLiteral("在线 1 个，离线 2 个")));
-    const QString failureLine = Lines(windows_->Form1(), "ListBox3").back();
+    const QString failureLine = Lines(program_->Form1(), "ListBox3").back();
     const QString failedAt = Tray().ToolTip().section(QStringLiteral("查询失败 "), 1);
     QVERIFY(failureLine.startsWith(failedAt + QStringLiteral("---远程数据加载失败")));
     // Nothing failed for want of a session bus: the notice's thanks alone.
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
 
     Tick();  // working again
     QTRY_VERIFY(!Tray().ShowsFailing());
@@ -301,7 +294,7 @@ class DesktopCompanionsTest : public QObject {
     QFETCH(QString, reply);
     QFETCH(QString, named);
     Start("1,2,3,4,5,6,7");
-    server_->ReplyOkToEveryRequest(reply.toStdString());
+    program_->Server().ReplyOkToEveryRequest(reply.toStdString());
     Click("Button1");
     QTRY_VERIFY(Tray().ToolTip().contains(QStringLiteral("\n查询时间 ")));
     if (named.isEmpty()) {
@@ -313,7 +306,7 @@ class DesktopCompanionsTest : public QObject {
 
   void trayMenuSwitchesNotificationsAndQuitSavesTheSettings() {
     Start("111,222");
-    QSignalSpy closed(&windows_->Form1(), &umbra::ui::TForm1::Closed);
+    QSignalSpy closed(&program_->Form1(), &umbra::ui::TForm1::Closed);
     QAction* notifications = ActionNamed(Tray().Menu(), QStringLiteral("桌面通知"));
     QVERIFY(notifications->isCheckable());
     QVERIFY(notifications->isChecked());
@@ -327,8 +320,8 @@ class DesktopCompanionsTest : public QObject {
     QVERIFY(Preferences(PreferencesPath()).OnlineOnly());
     ActionNamed(Tray().Menu(), QStringLiteral("启动后自动开始查询"))->trigger();
     QVERIFY(Preferences(PreferencesPath()).WatchAtStart());
-    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    std::optional<umbra::test::ScopedVariable> configHome;
+    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
     QAction* atLogin = ActionNamed(Tray().Menu(), QStringLiteral("登录后自动启动"));
     atLogin->trigger();
     const std::string entry = umbra::test::ReadFileBytes("config/autostart/umbrascope.desktop");
@@ -338,24 +331,24 @@ class DesktopCompanionsTest : public QObject {
     QVERIFY(entry.find("\nPath=" + QDir::currentPath().toStdString() + "\n") != std::string::npos);
     atLogin->trigger();
     QVERIFY(!QFile::exists("config/autostart/umbrascope.desktop"));
-    qputenv("XDG_CONFIG_HOME", configHome);
+    configHome.reset();
     // For a look at the menu.
     QDir().mkpath(UMBRASCOPE_ARTIFACTS);
     QVERIFY(Tray().Menu().grab().save(UMBRASCOPE_ARTIFACTS "/tray-menu-offscreen.png"));
 
-    Find<QLineEdit>(windows_->Form1(), "QQhaoma")->setText(QStringLiteral("555,666"));
+    Find<QLineEdit>(program_->Form1(), "QQhaoma")->setText(QStringLiteral("555,666"));
     ActionNamed(Tray().Menu(), QStringLiteral("退出"))->trigger();
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!windows_->Form1().isVisible());
+    QVERIFY(!program_->Form1().isVisible());
     QVERIFY(umbra::test::ReadFileBytes("Config.ini").find("555,666") != std::string::npos);
   }
 
   void trayMenuShowsTheMainWindowAndTheHistoryView() {
     Start("111,222");
-    windows_->Form1().showMinimized();
-    QTRY_VERIFY(windows_->Form1().isMinimized());
+    program_->Form1().showMinimized();
+    QTRY_VERIFY(program_->Form1().isMinimized());
     ActionNamed(Tray().Menu(), QStringLiteral("显示主窗口"))->trigger();
-    QTRY_VERIFY(!windows_->Form1().isMinimized());
+    QTRY_VERIFY(!program_->Form1().isMinimized());
 
     QVERIFY(companions_->History() == nullptr);
     ActionNamed(Tray().Menu(), QStringLiteral("历史记录…"))->trigger();
@@ -373,9 +366,9 @@ class DesktopCompanionsTest : public QObject {
     QFETCH(QString, list);
     QFETCH(QString, number);
     Start("111, 你好,333");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;3=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;3=0;")});
     Click("Button1");
-    auto* box = Find<QListWidget>(windows_->Form1(), list.toUtf8().constData());
+    auto* box = Find<QListWidget>(program_->Form1(), list.toUtf8().constData());
     const QList<QListWidgetItem*> found = box->findItems(number, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
 
@@ -405,7 +398,7 @@ class DesktopCompanionsTest : public QObject {
     QCOMPARE(state(0), QStringLiteral("最后记录：在线"));
     QCOMPARE(state(1), QStringLiteral("最后记录：在线"));
 
-    server_->SetScript({ScriptedReply::Ok("1=0;2=1;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=0;2=1;")});
     Click("Button1");
     QTRY_COMPARE(table.rowCount(), 3);
     QTRY_COMPARE(state(0), QStringLiteral("离线"));
@@ -416,7 +409,7 @@ class DesktopCompanionsTest : public QObject {
 
   void historyViewFollowsTheWatch() {
     Start("111,222");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
     ActionNamed(Tray().Menu(), QStringLiteral("历史记录…"))->trigger();
     const QAbstractItemModel& table = *Find<QTableView>(*companions_->History(), "NumberTable")->model();
@@ -432,25 +425,20 @@ class DesktopCompanionsTest : public QObject {
     return ScriptedReply::Raw("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
   }
 
-  QString PreferencesPath() const { return QString::fromStdString((dir_->Path() / "preferences.ini").string()); }
+  QString PreferencesPath() const { return QString::fromStdString((program_->Folder() / "preferences.ini").string()); }
 
   void Start(const std::string& numbers) {
-    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = umbra::test::StartWindows(*answers_);
-    QVERIFY(windows_ != nullptr);
-    companions_ = std::make_unique<DesktopCompanions>(*windows_, Preferences(PreferencesPath()),
+    QVERIFY(program_->Start(numbers, "30"));
+    companions_ = std::make_unique<DesktopCompanions>(program_->Windows(), Preferences(PreferencesPath()),
                                                       DesktopCompanions::TrayPolicy::Always);
   }
 
   umbra::ui::TrayIcon& Tray() { return *companions_->Tray(); }
 
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(program_->Windows(), button)); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(program_->Windows())); }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ScriptedHttpServer> server_;
-  std::optional<umbra::test::ModalAnswers> answers_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
+  std::optional<umbra::test::WindowFixture> program_;
   std::unique_ptr<DesktopCompanions> companions_;
 };
 

@@ -2,6 +2,9 @@
 // test's own with a notification service that records every call, and the
 // program's windows running a watch against a scripted server on loopback.
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +19,8 @@
 #include "tests/support/directory_entries.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/user_environment.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "tests/ui/session_bus.h"
 #include "ui/program/desktop_companions.h"
@@ -56,26 +61,22 @@ class DesktopNotificationsTest : public QObject {
   }
 
   void init() {
-    dir_.emplace();
-    server_.emplace();
-    answers_.emplace();
+    program_.emplace();
     service_ = std::make_unique<NotificationService>(QString::fromStdString(theBus->Address()));
     QVERIFY(service_->IsRegistered());
   }
   void cleanup() {
     companions_.reset();
-    windows_.reset();
+    program_->DropWindows();
     service_.reset();
-    answers_.reset();
-    server_.reset();
-    dir_.reset();
+    program_.reset();
   }
 
   // A watch's first answer is one summary; a scan of a few changes tells
   // each; a run of failures is told once, and its end once.
   void notificationsFollowTheWatch() {
     Start();
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"),
                         ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
                         Unavailable(),
                         ScriptedReply::Ok("1=0;2=0;"),
@@ -85,7 +86,7 @@ class DesktopNotificationsTest : public QObject {
     QTRY_COMPARE(service_->Calls().size(), 1);
     QCOMPARE(Summaries(), QStringList{"开始查询：1 个在线，1 个离线"});
     // The body starts with the date-time text the event-log lines start with.
-    const QStringList log = Lines(windows_->Form1(), "ListBox3");
+    const QStringList log = Lines(program_->Form1(), "ListBox3");
     const QStringList firstBody = service_->Calls()[0].body.split(QLatin1Char('\n'));
     QCOMPARE(firstBody.mid(1), (QStringList{"在线：111", "离线：222"}));
     QCOMPARE(firstBody[0] + "-----111在线!", log[0]);
@@ -96,7 +97,7 @@ class DesktopNotificationsTest : public QObject {
     QCOMPARE(service_->Calls()[1].summary, QStringLiteral("查询服务器返回错误"));
     // The body says it in plain words and when; the exact text is the
     // event log's.
-    const QString failureLine = Lines(windows_->Form1(), "ListBox3")[2];
+    const QString failureLine = Lines(program_->Form1(), "ListBox3")[2];
     QVERIFY(failureLine.endsWith(QStringLiteral("HTTP/1.1 404 Not Found")));
     QCOMPARE(service_->Calls()[1].body,
              umbra::ui::FailureInPlainWords(umbra::EventLine::FailureCause::ErrorStatus) + "\n" +
@@ -105,14 +106,14 @@ class DesktopNotificationsTest : public QObject {
     QCOMPARE(service_->Calls()[1].imageSize, QSize(48, 48));  // the program's icon
 
     Tick();  // failing still: nothing new
-    QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), 4);
+    QCOMPARE(Lines(program_->Form1(), "ListBox3").size(), 4);
     Settle();
     QCOMPARE(Summaries().size(), 2);
 
     Tick();  // an answer again, and a change in it
     QTRY_COMPARE(service_->Calls().size(), 4);
     QCOMPARE(Summaries().mid(2), (QStringList{"111 隐身中!", kEndpointWellAgain}));
-    QCOMPARE(service_->Calls()[2].body + "-----111隐身中!", Lines(windows_->Form1(), "ListBox3")[4]);
+    QCOMPARE(service_->Calls()[2].body + "-----111隐身中!", Lines(program_->Form1(), "ListBox3")[4]);
     QCOMPARE(service_->Calls()[2].appIcon, QStringLiteral("user-offline"));
     QCOMPARE(service_->Calls()[2].imageSize, QSize());
 
@@ -128,7 +129,7 @@ class DesktopNotificationsTest : public QObject {
       QVERIFY(call.actions.contains(QStringLiteral("default")));
       QCOMPARE(call.expireTimeout, -1);
     }
-    QCOMPARE(answers_->Boxes().size(), 1u);  // the notice's thanks, nothing else
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);  // the notice's thanks, nothing else
   }
 
   // Each kind of failure is told in its own words when it starts, and its
@@ -139,7 +140,7 @@ class DesktopNotificationsTest : public QObject {
     // tried again, in vain, at every scan.
     if (!umbra::test::MakeFifo("222.txt")) QSKIP("no FIFO can be made here");
     Start("111,222");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"),
                         ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
                         ScriptedReply::Ok("1=1;2=0;")});
     Click("Button1");
@@ -192,7 +193,7 @@ class DesktopNotificationsTest : public QObject {
       after += key + (i < onlineAtFirst ? "0;" : "1;");
     }
     Start(numbers);
-    server_->SetScript({ScriptedReply::Ok(before), ScriptedReply::Ok(after)});
+    program_->Server().SetScript({ScriptedReply::Ok(before), ScriptedReply::Ok(after)});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
     Settle();
@@ -223,7 +224,7 @@ class DesktopNotificationsTest : public QObject {
     QFETCH(QString, body);
     if (!markup) service_->SetCapabilities({QStringLiteral("actions"), QStringLiteral("body")});
     Start("Tom & <Jerry>");
-    server_->SetScript({ScriptedReply::Ok("1=1;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;")});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
     QVERIFY2(service_->Calls()[0].body.endsWith(body), qPrintable(service_->Calls()[0].body));
@@ -232,14 +233,14 @@ class DesktopNotificationsTest : public QObject {
   // Names from the names file stand beside their numbers, and a number
   // set to 0 under [notify] is never told of.
   void namesShowAndSilencedNumbersAreNotTold() {
-    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    std::optional<umbra::test::ScopedVariable> configHome;
+    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
     QVERIFY(QDir().mkpath("config/umbrascope"));
     umbra::test::WriteFileBytes("config/umbrascope/names.ini",
                                 "[names]\n111=张三\n[notify]\n222=0\n");
     Start();
-    qputenv("XDG_CONFIG_HOME", configHome);
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;")});
+    configHome.reset();
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;")});
 
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
@@ -257,7 +258,7 @@ class DesktopNotificationsTest : public QObject {
   void onlineOnlyTellsNumbersComingOnlineAlone() {
     Start();
     companions_->Prefs().SetOnlineOnly(true);
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;"), Unavailable(),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=1;"), Unavailable(),
                         ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
@@ -276,10 +277,10 @@ class DesktopNotificationsTest : public QObject {
 
   void clickOnANotificationBringsTheMainWindowBack() {
     Start();
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
-    umbra::ui::TForm1& form1 = windows_->Form1();
+    umbra::ui::TForm1& form1 = program_->Form1();
     form1.showMinimized();
     QTRY_VERIFY(form1.isMinimized());
 
@@ -296,13 +297,13 @@ class DesktopNotificationsTest : public QObject {
   void switchedOffThereAreNoneAndTheSwitchIsRemembered() {
     Start();
     companions_->Prefs().SetNotificationsEnabled(false);
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), Unavailable(),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), Unavailable(),
                         ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
     Tick();
     Tick();
     Settle();
-    QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), 4);
+    QCOMPARE(Lines(program_->Form1(), "ListBox3").size(), 4);
     QCOMPARE(service_->Calls().size(), 0);
     QVERIFY(!umbra::ui::Preferences(PreferencesPath()).NotificationsEnabled());
   }
@@ -311,22 +312,22 @@ class DesktopNotificationsTest : public QObject {
   // do, without a box that would keep it from ending.
   void aQuitWithdrawsTheNotificationsAndSaysWhatItCouldNotSave() {
     Start();
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     QTRY_COMPARE(companions_->Notifications().Shown(), 1);
     // A folder where the settings file should be, and numbers typed since.
     std::filesystem::remove("Config.ini");
     std::filesystem::create_directory("Config.ini");
-    Find<QLineEdit>(windows_->Form1(), "QQhaoma")->setText(QStringLiteral("111,333"));
+    Find<QLineEdit>(program_->Form1(), "QQhaoma")->setText(QStringLiteral("111,333"));
     QElapsedTimer quitting;
     quitting.start();
-    QVERIFY(windows_->Form1().close());
+    QVERIFY(program_->Form1().close());
     QVERIFY(quitting.elapsed() < 1000);
     QTRY_COMPARE(service_->Withdrawn(), QList<uint>{service_->Calls()[0].id});
     QTRY_COMPARE(service_->Calls().size(), 2);
     QCOMPARE(service_->Calls()[1].summary, QStringLiteral("设置未能保存"));
     QCOMPARE(service_->Calls()[1].body, QStringLiteral("Unable to write to .\\Config.ini"));
-    QCOMPARE(answers_->Boxes().size(), 1u);  // the notice's thanks alone
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);  // the notice's thanks alone
   }
 
   // A tray watcher that takes the bus's calls and never answers them keeps
@@ -353,7 +354,7 @@ class DesktopNotificationsTest : public QObject {
     QVERIFY(companions_->Tray() == nullptr);
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     // The notifications go on as ever.
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     QTRY_COMPARE(service_->Calls().size(), 1);
   }
@@ -361,36 +362,48 @@ class DesktopNotificationsTest : public QObject {
   void withoutANotificationServiceNothingFails() {
     service_->Unregister();
     Start();
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), Unavailable(),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), Unavailable(),
                         ScriptedReply::Ok("1=0;2=1;")});
     Click("Button1");
     Tick();
     Tick();
     Settle();
-    QCOMPARE(Lines(windows_->Form1(), "ListBox3").size(), 5);
-    QCOMPARE(Lines(windows_->Form1(), "ListBox1"), QStringList{"222"});
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(Lines(program_->Form1(), "ListBox3").size(), 5);
+    QCOMPARE(Lines(program_->Form1(), "ListBox1"), QStringList{"222"});
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
     QCOMPARE(service_->Calls().size(), 0);
   }
 
  private:
-  QString PreferencesPath() const { return QString::fromStdString((dir_->Path() / "preferences.ini").string()); }
+  QString PreferencesPath() const { return QString::fromStdString((program_->Folder() / "preferences.ini").string()); }
 
   // With the desktop reached, as the program reaches it once its window
   // is on screen, unless `reach` says the test does that itself.
   void Start(const std::string& numbers = "111,222", bool reach = true) {
-    umbra::test::WriteSettingsFile(numbers, "30", server_->BaseUrl());
-    windows_ = umbra::test::StartWindows(*answers_);
-    QVERIFY(windows_ != nullptr);
-    companions_ = std::make_unique<umbra::ui::DesktopCompanions>(*windows_, umbra::ui::Preferences(PreferencesPath()));
+    QVERIFY(program_->Start(numbers, "30"));
+    companions_ = std::make_unique<umbra::ui::DesktopCompanions>(program_->Windows(), umbra::ui::Preferences(PreferencesPath()));
     if (reach) companions_->ReachTheDesktop();
   }
 
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(program_->Windows(), button)); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(program_->Windows())); }
 
-  // Long enough for a notification the program should not send to arrive.
-  static void Settle() { QTest::qWait(300); }
+  // Whatever the program has sent to the desktop by now, and whatever the
+  // desktop has told it, has been taken: a call of the test's own on the
+  // program's connection to the bus goes after the program's calls, the
+  // service answers calls in the order they come, and its answer comes
+  // back after what it sent before. So a notification the program should
+  // not have sent would be among the calls by the time this returns.
+  static void Settle() {
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+    const QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(ask, 10000);
+    QVERIFY(QTest::qWaitFor([&answer] { return answer.isFinished(); }, 10000));
+    // The answer is seen as soon as it comes; what came before it is
+    // handed on by the event loop.
+    QCoreApplication::processEvents();
+  }
 
   QStringList Summaries() const {
     QStringList summaries;
@@ -398,11 +411,8 @@ class DesktopNotificationsTest : public QObject {
     return summaries;
   }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ScriptedHttpServer> server_;
-  std::optional<umbra::test::ModalAnswers> answers_;
+  std::optional<umbra::test::WindowFixture> program_;
   std::unique_ptr<NotificationService> service_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
   std::unique_ptr<umbra::ui::DesktopCompanions> companions_;
 };
 

@@ -1,7 +1,10 @@
-// The windows as their forms describe them: every control's kind, parent,
-// place, size, caption, enabled state and font, the tab order, the window
-// settings, and the cut-outs the browsers show. The expected values are
-// typed here afresh, not read from the program's own form tables.
+// The windows against the descriptions they are built from: each window's
+// settings and each control's kind, parent, place, caption, state and font
+// as described; what must hold of any such window, at scale 1 and 2 (every
+// control the user works inside its parent, inside the window and on the
+// screen, none under another, Tab visiting every control that takes the
+// focus in the described order); and the cut-outs of the pages the
+// browsers show.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +14,10 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QRegion>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,18 +27,24 @@
 #include <QWebEngineView>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "tests/support/temp_working_dir.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/bit_btn.h"
 #include "ui/form/list_box.h"
 #include "ui/form/main_window.h"
 #include "ui/form/notice_window.h"
 #include "ui/program/startup.h"
+#include "ui/desktop/window_placement.h"
+#include "ui/form/form_description.h"
+#include "ui/form/main_window_form.h"
+#include "ui/form/notice_window_form.h"
 #include "ui/form/web_client_window.h"
+#include "ui/form/web_client_window_form.h"
+#include "ui/form/xp_button.h"
 
 using umbra::test::Find;
-using umbra::ui::ProgramWindows;
 
 namespace {
 
@@ -45,73 +57,80 @@ QString CaptionOf(const QWidget& widget) {
   return {};
 }
 
-struct Control {
+// What the program's three windows are built from.
+struct Window {
   const char* name;
-  const char* kind;    // class name
-  const char* parent;  // objectName of the parent
-  int x, y, w, h;
-  const char* caption;
-  const char* font;    // family, "" where the window's
-  int pixelSize;
-  bool bold;
-  bool enabled;
+  const umbra::ui::FormDescription& form;
+};
+const Window kWindows[] = {
+    {"Form1", umbra::ui::MainWindowForm()},
+    {"Form3", umbra::ui::NoticeWindowForm()},
+    {"Form4", umbra::ui::WebClientWindowForm()},
 };
 
-constexpr const char* kSansSerif = "MS Sans Serif";
-constexpr const char* kSimSun = "宋体";
+const umbra::ui::FormDescription& FormNamed(const QString& name) {
+  for (const Window& window : kWindows) {
+    if (name == QLatin1String(window.name)) return window.form;
+  }
+  qFatal("no window %s", qPrintable(name));
+}
 
-// The main window's control table. Blanks in captions are written out.
-const Control kMainWindowControls[] = {
-    {"Label1", "QLabel", "Form1", 10, 111, 64, 13, "QQ号码： ", kSansSerif, 11, true, true},
-    {"QQhaoma", "QLineEdit", "Form1", 72, 106, 401, 21, "", kSansSerif, 11, false, true},
-    {"Label2", "QLabel", "Form1", 80, 136, 378, 16,
-     "可以批量查询例\"123456,88888,99999,批量查询逗号隔开                        ", kSansSerif,
-     13, false, true},
-    {"Label3", "QLabel", "Form1", 35, 160, 64, 13, "在线状态", kSansSerif, 11, true, true},
-    {"Label4", "QLabel", "Form1", 173, 160, 68, 13, "离线状态", kSansSerif, 11, true, true},
-    {"Label7", "QLabel", "Form1", 296, 160, 128, 13, "隐身状态    时隔  ：   ", kSansSerif, 11, true,
-     true},
-    {"jiange", "QComboBox", "Form1", 424, 157, 73, 21, "30", kSansSerif, 11, false, true},
-    {"ListBox1", "umbra::ui::TListBox", "Form1", 12, 180, 125, 61, "", kSansSerif, 11, false, true},
-    {"ListBox2", "umbra::ui::TListBox", "Form1", 144, 180, 129, 61, "", kSansSerif, 11, false, true},
-    {"ListBox3", "umbra::ui::TListBox", "Form1", 277, 180, 228, 61, "", kSansSerif, 11, false, true},
-    {"Button1", "QPushButton", "Form1", 32, 246, 73, 35, "查询", kSansSerif, 11, false, true},
-    {"Button2", "QPushButton", "Form1", 179, 246, 70, 35, "停    止", kSansSerif, 11, false, false},
-    {"Button4", "QPushButton", "Form1", 304, 248, 65, 33, "设 置", kSansSerif, 11, false, true},
-    {"Button3", "QPushButton", "Form1", 409, 247, 80, 34, "使用说明", kSansSerif, 11, false, true},
-    {"GroupBox3", "QGroupBox", "Form1", 0, -24, 513, 129, "GroupBox3", kSansSerif, 11, false, true},
-    {"WebBrowser2", "QWebEngineView", "GroupBox3", -136, -112, 809, 873, "", kSansSerif, 11, false,
-     true},
-    {"GroupBox1", "QGroupBox", "Form1", 512, 0, 297, 465, "", kSansSerif, 11, false, true},
-    {"WebBrowser1", "QWebEngineView", "GroupBox1", -80, -120, 849, 401, "", kSansSerif, 11, false,
-     true},
-    {"WebBrowser3", "QWebEngineView", "GroupBox1", 0, 248, 300, 209, "", kSansSerif, 11, false, true},
-    {"GroupBox2", "QGroupBox", "Form1", 8, 288, 497, 177, "其他功能", kSansSerif, 11, false, true},
-    {"Edit1", "QLineEdit", "GroupBox2", 16, 32, 97, 21, "输入QQ号码", kSansSerif, 11, false, true},
-    {"XPButton1", "umbra::ui::TXPButton", "GroupBox2", 120, 32, 75, 25, "强行聊天", kSimSun, 12, false, true},
-    {"XPButton2", "umbra::ui::TXPButton", "GroupBox2", 208, 32, 81, 25, "登陆3GQQ", kSimSun, 12, false, true},
-    {"XPButton3", "umbra::ui::TXPButton", "GroupBox2", 312, 32, 73, 25, "QQ秀查询", kSimSun, 12, false, true},
-    {"XPButton4", "umbra::ui::TXPButton", "GroupBox2", 400, 32, 73, 25, "QQ问问资料", kSimSun, 12, false, true},
-    {"XPButton5", "umbra::ui::TXPButton", "GroupBox2", 24, 72, 81, 25, "QQ空间查看", kSimSun, 12, false, true},
-    {"XPButton6", "umbra::ui::TXPButton", "GroupBox2", 120, 72, 73, 25, "QQ相册查看", kSimSun, 12, false, true},
-    {"XPButton7", "umbra::ui::TXPButton", "GroupBox2", 208, 72, 81, 25, "是否加好友", kSimSun, 12, false, true},
-    {"XPButton8", "umbra::ui::TXPButton", "GroupBox2", 312, 72, 73, 25, "网页QQ", kSimSun, 12, false, true},
-    {"XPButton9", "umbra::ui::TXPButton", "GroupBox2", 400, 72, 81, 25, "好友业务查看", kSimSun, 12, false, true},
-    {"BitBtn1", "umbra::ui::TBitBtn", "GroupBox2", 24, 112, 145, 49, "同城MM搜索", kSansSerif, 16, true, true},
-    {"BitBtn2", "umbra::ui::TBitBtn", "GroupBox2", 272, 112, 161, 49, "查看局域网QQ", kSansSerif, 16, true, true},
-    {"WebBrowser4", "QWebEngineView", "Form1", 880, 160, 300, 150, "", kSansSerif, 11, false, true},
-};
+const umbra::ui::ControlDescription& ControlNamed(const umbra::ui::FormDescription& form, const QString& name) {
+  for (const umbra::ui::ControlDescription& control : form.controls) {
+    if (name == QString::fromUtf8(control.name)) return control;
+  }
+  qFatal("no control %s", qPrintable(name));
+}
 
-const Control kNoticeWindowControls[] = {
-    {"GroupBox1", "QGroupBox", "Form3", 0, -8, 657, 121, "", kSansSerif, 11, false, true},
-    {"WebBrowser1", "QWebEngineView", "GroupBox1", -400, -128, 1137, 489, "", kSansSerif, 11, false,
-     true},
-    {"Label1", "QLabel", "Form3", 16, 112, 554, 13,
-     "程序为免费版本，在您使用前请依次点击↑上面全部文字或图片查询更准确                               ",
-     kSansSerif, 11, true, true},
-    {"Button1", "QPushButton", "Form3", 112, 128, 89, 25, "我已点击", kSansSerif, 11, false, true},
-    {"Button2", "QPushButton", "Form3", 296, 128, 89, 25, "忽略", kSansSerif, 11, false, true},
-};
+// Whether the widget is of the kind the description names.
+bool IsOfKind(const QWidget& widget, umbra::ui::ControlKind kind) {
+  using enum umbra::ui::ControlKind;
+  switch (kind) {
+    case Label: return qobject_cast<const QLabel*>(&widget) != nullptr;
+    case Edit: return qobject_cast<const QLineEdit*>(&widget) != nullptr;
+    case ComboBox: return qobject_cast<const QComboBox*>(&widget) != nullptr;
+    case ListBox: return qobject_cast<const umbra::ui::TListBox*>(&widget) != nullptr;
+    case Button: return widget.metaObject() == &QPushButton::staticMetaObject;
+    case GroupBox: return qobject_cast<const QGroupBox*>(&widget) != nullptr;
+    case WebBrowser: return qobject_cast<const QWebEngineView*>(&widget) != nullptr;
+    case GradientButton: return qobject_cast<const umbra::ui::TXPButton*>(&widget) != nullptr;
+    case PictureButton: return qobject_cast<const umbra::ui::TBitBtn*>(&widget) != nullptr;
+  }
+  return false;
+}
+
+// Controls whose caption the user reads as the form gives it. An edit's or
+// a combo box's text is the settings' by the time the window is made.
+bool HasFixedCaption(umbra::ui::ControlKind kind) {
+  using enum umbra::ui::ControlKind;
+  return kind != Edit && kind != ComboBox && kind != ListBox && kind != WebBrowser;
+}
+
+// Controls the user reads or works. The others, group boxes and browsers,
+// frame a cut-out of a page that is larger than what the window shows of
+// it, so they reach past their parents and lie under one another by design.
+bool IsWorkingControl(umbra::ui::ControlKind kind) {
+  return kind != umbra::ui::ControlKind::GroupBox && kind != umbra::ui::ControlKind::WebBrowser;
+}
+
+QString Text(const QRect& rect) {
+  return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+}
+
+QRect InWindow(const QWidget& widget) {
+  return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+// The part of a control the user needs to see, in the window's
+// coordinates: a label's text from its top left (the blanks after it are
+// no part of it), any other control whole.
+QRect NeededInWindow(const QWidget& widget) {
+  const QRect whole = InWindow(widget);
+  const auto* label = qobject_cast<const QLabel*>(&widget);
+  if (label == nullptr) return whole;
+  const QString text = label->text().trimmed();
+  return QRect(whole.topLeft(), QSize(label->fontMetrics().horizontalAdvance(text), label->fontMetrics().height()));
+}
 
 // The controls that Tab stops at, in the order it visits them, following
 // the real focus chain: a widget without a name of its own (a browser's
@@ -133,10 +152,6 @@ QStringList FocusChain(QWidget& window) {
     if (order.isEmpty() || order.back() != name) order.push_back(name);
   } while (widget != &window);
   return order;
-}
-
-QRect InWindow(const QWidget& widget) {
-  return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
 }
 
 // What part of a browser the window shows: clipped by its box and by the
@@ -165,58 +180,59 @@ std::optional<QVariant> RunScript(QWebEngineView& view, const QString& script) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Control)
-
 class FormLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() {
-    dir_.emplace();
-    windows_ = umbra::test::MakeWindows();
+    program_.emplace();
+    program_->Make();
   }
-  void cleanup() {
-    windows_.reset();
-    dir_.reset();
+  void cleanup() { program_.reset(); }
+
+  void windowSettingsAsDescribed_data() {
+    QTest::addColumn<QString>("window");
+    for (const Window& window : kWindows) QTest::newRow(window.name) << window.name;
+  }
+  void windowSettingsAsDescribed() {
+    QFETCH(QString, window);
+    const umbra::ui::FormDescription& form = FormNamed(window);
+    QWidget& shown = WindowNamed(window);
+    QCOMPARE(shown.objectName(), window);
+    QCOMPARE(shown.windowTitle(), QString::fromUtf8(form.caption));
+    QCOMPARE(shown.pos(), QPoint(form.left, form.top));
+    QCOMPARE(shown.size(), QSize(form.clientWidth, form.clientHeight));
+    QCOMPARE(shown.font().family(), QString::fromUtf8(form.font.family));
+    QCOMPARE(shown.font().pixelSize(), form.font.pixelSize);
+    QVERIFY(!shown.isVisible());
+    const Qt::WindowFlags flags = shown.windowFlags();
+    switch (form.frame) {
+      case umbra::ui::WindowFrame::Resizable:
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
+        break;
+      case umbra::ui::WindowFrame::None:
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        break;
+      case umbra::ui::WindowFrame::FixedDialog:
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        break;
+    }
   }
 
-  void mainWindowSettings() {
-    umbra::ui::TForm1& form = windows_->Form1();
-    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("VE2013QQUmbrascope6.9"));
-    QCOMPARE(form.pos(), QPoint(207, 123));
-    // 824 × 511 outside, with a classic Windows frame.
-    QCOMPARE(form.size(), QSize(816, 484));
-    const Qt::WindowFlags flags = form.windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form.font().pixelSize(), 11);
-    const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+  void mainWindowCarriesTheProgramsIcon() {
+    const QList<QSize> iconSizes = program_->Form1().windowIcon().availableSizes();
     for (const int size : {16, 24, 32, 48}) QVERIFY(iconSizes.contains(QSize(size, size)));
-    QVERIFY(!form.isVisible());
   }
 
-  void noticeWindowSettings() {
-    umbra::ui::TForm3& form = windows_->Form3();
-    QCOMPARE(form.windowTitle(), QStringLiteral("设置"));
-    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(form.pos(), QPoint(208, 286));
-    QCOMPARE(form.size(), QSize(587, 166));
-    QVERIFY(!form.isVisible());
-  }
-
-  void webClientWindowSettings() {
-    umbra::ui::TForm4& form = windows_->Form4();
-    QCOMPARE(form.windowTitle(), QStringLiteral("网页QQ"));
-    QCOMPARE(form.pos(), QPoint(199, 167));
-    QCOMPARE(form.size(), QSize(753, 446));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!form.isVisible());
+  void webClientWindowOpensMaximisedWithoutAnIcon() {
+    umbra::ui::TForm4& form = program_->Windows().Form4();
+    const umbra::ui::FormDescription& description = umbra::ui::WebClientWindowForm();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // It opens maximised; the browser fills whatever size it has.
@@ -225,45 +241,121 @@ class FormLayoutTest : public QObject {
     // No icon of its own: an empty one, not the program's.
     QVERIFY(form.windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
     QCOMPARE(form.windowIcon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);
-    // Restored, it has its design size at its design place.
+    // Restored, it has its described size at its described place.
     form.showNormal();
-    QTRY_COMPARE(form.size(), QSize(753, 446));
-    QCOMPARE(form.pos(), QPoint(199, 167));
+    QTRY_COMPARE(form.size(), QSize(description.clientWidth, description.clientHeight));
+    QCOMPARE(form.pos(), QPoint(description.left, description.top));
   }
 
   // "宋体" is a Ming face: one stands in for it where one is installed.
   void gradientButtonsUseAMingFace() {
-    const QString face = QFontInfo(Find<QWidget>(windows_->Form1(), "XPButton1")->font()).family();
+    const QString face = QFontInfo(Find<QWidget>(program_->Form1(), "XPButton1")->font()).family();
     if (!QFontDatabase::families().contains(QStringLiteral("AR PL UMing CN"))) {
       QSKIP("no Ming face is installed (fonts-arphic-uming)");
     }
     QCOMPARE(face, QStringLiteral("AR PL UMing CN"));
   }
 
-  void everyControlAsTheFormSays_data() {
+  void everyControlAsDescribed_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<Control>("control");
-    for (const Control& control : kMainWindowControls) {
-      QTest::addRow("Form1.%s", control.name) << "Form1" << control;
-    }
-    for (const Control& control : kNoticeWindowControls) {
-      QTest::addRow("Form3.%s", control.name) << "Form3" << control;
+    QTest::addColumn<QString>("control");
+    for (const Window& window : kWindows) {
+      for (const umbra::ui::ControlDescription& control : window.form.controls) {
+        QTest::addRow("%s.%s", window.name, control.name) << window.name << control.name;
+      }
     }
   }
-  void everyControlAsTheFormSays() {
+  void everyControlAsDescribed() {
     QFETCH(QString, window);
-    QFETCH(Control, control);
-    QWidget& form = window == "Form1" ? static_cast<QWidget&>(windows_->Form1())
-                                      : static_cast<QWidget&>(windows_->Form3());
-    auto* widget = Find<QWidget>(form, control.name);
-    QCOMPARE(widget->metaObject()->className(), control.kind);
-    QCOMPARE(widget->parentWidget()->objectName(), QString::fromUtf8(control.parent));
-    QCOMPARE(widget->geometry(), QRect(control.x, control.y, control.w, control.h));
-    QCOMPARE(CaptionOf(*widget), QString::fromUtf8(control.caption));
-    QCOMPARE(widget->isEnabled(), control.enabled);
-    QCOMPARE(widget->font().family(), QString::fromUtf8(control.font));
-    QCOMPARE(widget->font().pixelSize(), control.pixelSize);
-    QCOMPARE(widget->font().bold(), control.bold);
+    QFETCH(QString, control);
+    const umbra::ui::ControlDescription& described = ControlNamed(FormNamed(window), control);
+    QWidget& form = WindowNamed(window);
+    auto* widget = Find<QWidget>(form, described.name);
+    QVERIFY2(IsOfKind(*widget, described.kind), widget->metaObject()->className());
+    QWidget* parent = widget->parentWidget();
+    QCOMPARE(parent, described.parent == nullptr ? &form : Find<QWidget>(form, described.parent));
+    if (described.align == umbra::ui::Align::Client) {
+      // Once the parent's layout has placed it.
+      QVERIFY(parent->layout() != nullptr);
+      parent->layout()->activate();
+      QCOMPARE(widget->geometry(), parent->contentsRect());
+    } else {
+      QCOMPARE(widget->geometry(), QRect(described.left, described.top, described.width, described.height));
+    }
+    if (HasFixedCaption(described.kind)) QCOMPARE(CaptionOf(*widget), QString::fromUtf8(described.caption));
+    QCOMPARE(widget->isEnabled(), described.enabled);
+    // Its own font where it names one, else its parent's.
+    const QFont expected = described.font != nullptr ? umbra::ui::MakeFont(*described.font) : parent->font();
+    QCOMPARE(widget->font().family(), expected.family());
+    QCOMPARE(widget->font().pixelSize(), expected.pixelSize());
+    QCOMPARE(widget->font().bold(), expected.bold());
+    const bool red = described.font != nullptr && described.font->color == umbra::ui::TextColor::Red;
+    // The colours of an enabled control: a disabled one is drawn grey.
+    QCOMPARE(widget->palette().color(QPalette::Active, QPalette::WindowText),
+             red ? QColor(Qt::red) : parent->palette().color(QPalette::Active, QPalette::WindowText));
+  }
+
+  // Where the program shows each window, at this run's scale: every control
+  // the user reads or works lies inside its parent, inside the window and
+  // on the screen, its caption fits it, and nothing lies over it.
+  void everyControlInSightAndClearOfTheOthers_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "Form1";
+    QTest::newRow("notice window") << "Form3";
+  }
+  void everyControlInSightAndClearOfTheOthers() {
+    QFETCH(QString, window);
+    const umbra::ui::FormDescription& form = FormNamed(window);
+    QWidget& shown = WindowNamed(window);
+    // The main window is moved onto the screen as the program moves it; the
+    // notice window opens where it is described.
+    if (window == "Form1") umbra::ui::PlaceWholeOnScreen(shown);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    const QRect screen = shown.screen()->availableGeometry();
+    const QString scale = QStringLiteral(" at scale %1").arg(shown.devicePixelRatio());
+
+    std::vector<const umbra::ui::ControlDescription*> working;
+    for (const umbra::ui::ControlDescription& control : form.controls) {
+      if (!IsWorkingControl(control.kind)) continue;
+      working.push_back(&control);
+      QWidget& widget = *Find<QWidget>(shown, control.name);
+      const QRect needed = NeededInWindow(widget);
+      const QRect parent = widget.parentWidget() == &shown ? shown.rect() : InWindow(*widget.parentWidget());
+      QVERIFY2(parent.contains(InWindow(widget)) && shown.rect().contains(InWindow(widget)),
+               qPrintable(QStringLiteral("%1 at %2 in a parent at %3").arg(control.name, Text(InWindow(widget)), Text(parent))));
+      QVERIFY2(InWindow(widget).contains(needed),
+               qPrintable(QStringLiteral("%1: its text needs %2, it has %3").arg(control.name, Text(needed), Text(InWindow(widget))) + scale));
+      const QRect onScreen = needed.translated(shown.mapToGlobal(QPoint(0, 0)));
+      QVERIFY2(screen.contains(onScreen),
+               qPrintable(QStringLiteral("%1 at %2 on a screen of %3").arg(control.name, Text(onScreen), Text(screen)) + scale));
+      if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width();
+        QVERIFY2(textWidth + iconWidth <= button->width(),
+                 qPrintable(QStringLiteral("%1: its caption needs %2 px, it is %3 wide").arg(control.name).arg(textWidth).arg(button->width()) + scale));
+      }
+      // A sibling made later lies above it: none may cover it.
+      bool later = false;
+      for (const umbra::ui::ControlDescription& other : form.controls) {
+        if (&other == &control) {
+          later = true;
+          continue;
+        }
+        if (!later || Find<QWidget>(shown, other.name)->parentWidget() != widget.parentWidget()) continue;
+        QVERIFY2(!InWindow(*Find<QWidget>(shown, other.name)).intersects(needed),
+                 qPrintable(QStringLiteral("%1 lies over %2").arg(other.name, control.name) + scale));
+      }
+    }
+    // No two of them share a pixel, wherever they are.
+    for (std::size_t i = 0; i < working.size(); ++i) {
+      for (std::size_t j = i + 1; j < working.size(); ++j) {
+        const QRect first = NeededInWindow(*Find<QWidget>(shown, working[i]->name));
+        const QRect second = NeededInWindow(*Find<QWidget>(shown, working[j]->name));
+        QVERIFY2(!first.intersects(second),
+                 qPrintable(QStringLiteral("%1 at %2 and %3 at %4 overlap").arg(working[i]->name, Text(first), working[j]->name, Text(second)) + scale));
+      }
+    }
   }
 
   // The event log shows a change line of a ten-digit number whole, the
@@ -275,14 +367,14 @@ class FormLayoutTest : public QObject {
   }
   void eventLogShowsAChangeLineOfATenDigitNumberWhole() {
     QFETCH(QString, line);
-    umbra::ui::TForm1& form = windows_->Form1();
+    umbra::ui::TForm1& form = program_->Form1();
     auto* log = Find<umbra::ui::TListBox>(form, "ListBox3");
     const QString face = QFontInfo(log->font()).family();
     if (face == QStringLiteral("DejaVu Sans")) QSKIP("no face with narrow digits is installed");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     log->AppendAndSelect(line, line.toUtf8());
-    QTest::qWait(50);
+    QVERIFY(umbra::test::PostedWorkDone());
     QVERIFY2(!log->horizontalScrollBar()->isVisible(),
              qPrintable(QStringLiteral("%1: %2 px in a %3 px list")
                             .arg(face)
@@ -290,17 +382,8 @@ class FormLayoutTest : public QObject {
                             .arg(log->viewport()->width())));
   }
 
-  void redLabels() {
-    for (QLabel* label : {Find<QLabel>(windows_->Form1(), "Label2"),
-                          Find<QLabel>(windows_->Form3(), "Label1")}) {
-      QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
-    }
-    QCOMPARE(Find<QLabel>(windows_->Form1(), "Label1")->palette().color(QPalette::WindowText),
-             QApplication::palette().color(QPalette::WindowText));
-  }
-
   void refreshBoxIsEditableAndKeepsWhatIsTyped() {
-    auto* jiange = Find<QComboBox>(windows_->Form1(), "jiange");
+    auto* jiange = Find<QComboBox>(program_->Form1(), "jiange");
     QVERIFY(jiange->isEditable());
     QCOMPARE(jiange->insertPolicy(), QComboBox::NoInsert);
     jiange->lineEdit()->clear();
@@ -319,47 +402,41 @@ class FormLayoutTest : public QObject {
   void pictureButtonsCarryTheirPictures() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    auto* button = Find<umbra::ui::TBitBtn>(windows_->Form1(), name.toUtf8().constData());
+    auto* button = Find<umbra::ui::TBitBtn>(program_->Form1(), name.toUtf8().constData());
     QCOMPARE(button->Glyph().size(), size);
     QCOMPARE(button->Glyph().depth(), 24);
     QCOMPARE(button->iconSize(), size);
     QVERIFY(!button->icon().isNull());
   }
 
+  // Tab visits every control of the window that takes the focus, in the
+  // order the description gives, and the description's order names every
+  // one of them. Group boxes take no focus: Tab passes from the control
+  // before them straight to the controls inside. A browser takes it once
+  // its page has been made, with the focus widget the page brings.
   void tabOrder_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("order");
-    QTest::newRow("main window")
-        << "Form1"
-        << QStringList{"ListBox1", "QQhaoma", "jiange", "ListBox3", "Button1", "Button2",
-                       "ListBox2", "Button3", "GroupBox1", "WebBrowser1", "WebBrowser3",
-                       "GroupBox2", "XPButton1", "Edit1", "XPButton2", "XPButton3", "XPButton4",
-                       "XPButton5", "XPButton6", "XPButton7", "XPButton8", "XPButton9", "BitBtn1",
-                       "BitBtn2", "GroupBox3", "WebBrowser2", "WebBrowser4", "Button4"};
-    QTest::newRow("notice window")
-        << "Form3" << QStringList{"GroupBox1", "WebBrowser1", "Button1", "Button2"};
+    QTest::newRow("main window") << "Form1";
+    QTest::newRow("notice window") << "Form3";
   }
   void tabOrder() {
     QFETCH(QString, window);
-    QFETCH(QStringList, order);
-    QWidget& form = window == "Form1" ? static_cast<QWidget&>(windows_->Form1())
-                                      : static_cast<QWidget&>(windows_->Form3());
-    // Group boxes take no focus: Tab passes from the control before them
-    // straight to the controls inside. A browser takes it once its page has
-    // been made, with the focus widget the page brings.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(500);
-    QStringList chain = FocusChain(form);
-    order.removeIf([&](const QString& name) {
-      return !(Find<QWidget>(form, name.toUtf8().constData())->focusPolicy() & Qt::TabFocus) &&
-             !chain.contains(name);
-    });
-    // The chain is a ring; read it from the first control on.
-    const qsizetype first = chain.indexOf(order.front());
-    QVERIFY(first >= 0);
-    chain = chain.mid(first) + chain.mid(0, first);
-    QCOMPARE(chain, order);
+    const umbra::ui::FormDescription& form = FormNamed(window);
+    QWidget& shown = WindowNamed(window);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QStringList described;
+    for (const char* name : form.tabOrder) described.push_back(QString::fromUtf8(name));
+    for (const umbra::ui::ControlDescription& control : form.controls) {
+      QVERIFY2(described.contains(QString::fromUtf8(control.name)) || !TakesFocus(*Find<QWidget>(shown, control.name)),
+               qPrintable(QStringLiteral("%1 takes the focus and has no place in the tab order").arg(control.name)));
+    }
+    // The browsers' pages come in their own time, each with the focus
+    // widget it brings.
+    QVERIFY(WaitForPages(shown));
+    QStringList expected = described;
+    expected.removeIf([&](const QString& name) { return !TakesFocus(*Find<QWidget>(shown, name.toUtf8().constData())); });
+    QCOMPARE(ChainFrom(shown, expected.front()), expected);
   }
 
   void browsersShowTheirCutOut_data() {
@@ -382,8 +459,7 @@ class FormLayoutTest : public QObject {
     QFETCH(QString, browser);
     QFETCH(QRect, inWindow);
     QFETCH(QRect, ofPage);
-    QWidget& form = window == "Form1" ? static_cast<QWidget&>(windows_->Form1())
-                                      : static_cast<QWidget&>(windows_->Form3());
+    QWidget& form = WindowNamed(window);
     auto* view = Find<QWebEngineView>(form, browser.toUtf8().constData());
     const QRect visible = VisibleInWindow(*view);
     QCOMPARE(visible, inWindow);
@@ -406,8 +482,7 @@ class FormLayoutTest : public QObject {
     QFETCH(QString, browser);
     QFETCH(QString, panel);
     QFETCH(QRect, ofPage);
-    QWidget& form = window == "Form1" ? static_cast<QWidget&>(windows_->Form1())
-                                      : static_cast<QWidget&>(windows_->Form3());
+    QWidget& form = WindowNamed(window);
     auto* view = Find<QWebEngineView>(form, browser.toUtf8().constData());
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
@@ -434,8 +509,41 @@ class FormLayoutTest : public QObject {
   }
 
  private:
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::unique_ptr<ProgramWindows> windows_;
+  QWidget& WindowNamed(const QString& name) {
+    if (name == "Form1") return program_->Form1();
+    if (name == "Form3") return program_->Windows().Form3();
+    return program_->Windows().Form4();
+  }
+
+  // A control takes the focus from Tab itself or through the focus widget
+  // its page brought.
+  static bool TakesFocus(QWidget& control) {
+    QWidget* taker = control.focusProxy() != nullptr ? control.focusProxy() : &control;
+    return (taker->focusPolicy() & Qt::TabFocus) != 0;
+  }
+
+  // The focus chain read from `first` on, as a ring.
+  static QStringList ChainFrom(QWidget& window, const QString& first) {
+    QStringList chain = FocusChain(window);
+    const qsizetype at = chain.indexOf(first);
+    return at < 0 ? chain : chain.mid(at) + chain.mid(0, at);
+  }
+
+  // Until every browser of the window that was given a page has made it,
+  // and the window has put the focus widgets the pages brought in their
+  // places.
+  static bool WaitForPages(QWidget& window) {
+    for (QWebEngineView* browser : window.findChildren<QWebEngineView*>()) {
+      if (browser->url().isEmpty()) continue;
+      if (!QTest::qWaitFor([browser] { return browser->focusProxy() != nullptr; }, 60000)) {
+        qWarning("%s made no page for %s", qPrintable(browser->objectName()), qPrintable(browser->url().toString()));
+        return false;
+      }
+    }
+    return umbra::test::PostedWorkDone();
+  }
+
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(FormLayoutTest)

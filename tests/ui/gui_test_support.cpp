@@ -1,5 +1,6 @@
 #include "tests/ui/gui_test_support.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,6 +113,15 @@ std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers) {
     return nullptr;
   }
   return windows;
+}
+
+bool PostedWorkDone() {
+  for (int turn = 0; turn < 2; ++turn) {
+    bool back = false;
+    QMetaObject::invokeMethod(qApp, [&back] { back = true; }, Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&back] { return back; }, 10000)) return false;
+  }
+  return true;
 }
 
 bool ScanSettled(ui::ProgramWindows& windows) {

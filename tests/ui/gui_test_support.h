@@ -102,6 +102,15 @@ std::unique_ptr<ui::ProgramWindows> MakeWindows();
 // failed, when the main window never comes on screen.
 std::unique_ptr<ui::ProgramWindows> StartWindows(ModalAnswers& answers);
 
+// Waits (up to 10 s) until the work widgets put off "until the event loop
+// runs" before the call is done, and the work that posts in turn: a list
+// catches up with its lines on a later turn of the loop, and a scroll area
+// shows or hides its bars on the turn after its range changed. Posted work
+// runs in the order it was posted, so a marker posted behind it comes back
+// once it has run; two markers, one posted when the first comes back, wait
+// for both turns. What a widget must not do has not been done by then.
+[[nodiscard]] bool PostedWorkDone();
+
 // Each scan runs on a thread of its own, and its changes reach the window
 // once it is done. These wait up to 30 s for that and say whether it came:
 // after nothing but a look at whether a scan is out, after a click on one of

@@ -10,7 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QTemporaryDir>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -19,38 +20,13 @@
 
 #include "base/gbk.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/user_environment.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_file_opener.h"
 #include "ui/history/history_file_viewer.h"
 
 namespace {
-
-// A desktop whose settings name no application for plain text.
-class DesktopWithoutTextApplication {
- public:
-  DesktopWithoutTextApplication() {
-    for (const char* name : kNames) {
-      saved_.push_back(qgetenv(name));
-      qputenv(name, dir_.path().toLocal8Bit());
-    }
-  }
-  ~DesktopWithoutTextApplication() {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(kNames[i]);
-      } else {
-        qputenv(kNames[i], saved_[i]);
-      }
-    }
-  }
-  DesktopWithoutTextApplication(const DesktopWithoutTextApplication&) = delete;
-  DesktopWithoutTextApplication& operator=(const DesktopWithoutTextApplication&) = delete;
-
- private:
-  static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
-  QTemporaryDir dir_;
-  std::vector<QByteArray> saved_;
-};
 
 umbra::ui::HistoryFileViewer* OpenViewer() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -74,10 +50,10 @@ class HistoryFileViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { dir_.emplace(); }
+  void init() { program_.emplace(); }
   void cleanup() {
     viewer_.reset();
-    dir_.reset();
+    program_.reset();
   }
 
   void longFileShowsItsEndWithANote() {
@@ -101,9 +77,15 @@ class HistoryFileViewerTest : public QObject {
     Append(Line(1) + Line(2));
     Open();
     QCOMPARE(Lines(), 2);
-    // A line still being written shows once it is whole.
+    // A line still being written shows once it is whole. The viewer reads
+    // the file when the system says it changed; the spies, connected after
+    // the viewer, hear of it once the viewer has read.
+    auto* watcher = viewer_->findChild<QFileSystemWatcher*>();
+    QVERIFY(watcher != nullptr);
+    QSignalSpy fileChanged(watcher, &QFileSystemWatcher::fileChanged);
+    QSignalSpy folderChanged(watcher, &QFileSystemWatcher::directoryChanged);
     Append(Line(3).substr(0, 10));
-    QTest::qWait(300);
+    QTRY_VERIFY(fileChanged.size() + folderChanged.size() > 0);
     QCOMPARE(Lines(), 2);
     Append(Line(3).substr(10));
     QTRY_COMPARE(Lines(), 3);
@@ -146,7 +128,7 @@ class HistoryFileViewerTest : public QObject {
   // is asked for again.
   void opensBesideTheMainWindowAndStaysWhereMoved() {
     Append(Line(1));
-    const DesktopWithoutTextApplication desktop;
+    const umbra::test::DesktopTextApplication desktop(umbra::test::DesktopTextApplication::Kind::None);
     QWidget mainWindow;
     mainWindow.setGeometry(10, 20, 200, 150);
     mainWindow.show();
@@ -175,7 +157,8 @@ class HistoryFileViewerTest : public QObject {
     viewer->move(300, 200);
     QTRY_COMPARE(viewer->pos(), QPoint(300, 200));
     QCOMPARE(umbra::ui::HistoryFileViewer::Show(viewer->Path(), mainFrame), viewer.data());
-    QTest::qWait(50);
+    // A move would be the window system's to carry out on the next turn.
+    QCoreApplication::processEvents();
     QCOMPARE(viewer->pos(), QPoint(300, 200));
 
     viewer->close();
@@ -190,7 +173,7 @@ class HistoryFileViewerTest : public QObject {
   }
   int Lines() const { return static_cast<int>(viewer_->Text().count(QLatin1Char('\n'))); }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
+  std::optional<umbra::test::WindowFixture> program_;
   std::optional<umbra::ui::HistoryFileViewer> viewer_;
 };
 

@@ -20,6 +20,7 @@
 #include "history/watch_record.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/history/history_heatmap.h"
 #include "history/watched_time.h"
@@ -78,7 +79,7 @@ class HistoryViewTest : public QObject {
  private slots:
   void init() {
     zone_.emplace(umbra::test::kChinaTime);
-    dir_.emplace();
+    program_.emplace();
     // Friday 2026-12-11, noon.
     now_ = At(2026, 12, 11, 12);
     WriteHistory("10001.txt",
@@ -96,7 +97,7 @@ class HistoryViewTest : public QObject {
   }
   void cleanup() {
     view_.reset();
-    dir_.reset();
+    program_.reset();
     zone_.reset();
   }
 
@@ -213,7 +214,7 @@ class HistoryViewTest : public QObject {
     QCOMPARE(Find<QLabel>(*view_, "ChosenTitle")->text(), QStringLiteral("10001 的历史记录"));
     // For a look at the drawing; the end-to-end run keeps one from a real display.
     QDir().mkpath(UMBRASCOPE_ARTIFACTS);
-    QTest::qWait(50);  // the layout takes the timeline's new height
+    QVERIFY(umbra::test::PostedWorkDone());  // the layout takes the timeline's new height
     QVERIFY(view_->grab().save(UMBRASCOPE_ARTIFACTS "/history-view-offscreen.png"));
     // The legend under the heatmap, for both charts.
     auto* heatmap = Find<umbra::ui::HistoryHeatmap>(*view_, "Heatmap");
@@ -255,7 +256,7 @@ class HistoryViewTest : public QObject {
       view_->showMaximized();
       QTRY_VERIFY(view_->isMaximized());
     }
-    QTest::qWait(100);  // the layout settles
+    QVERIFY(umbra::test::PostedWorkDone());  // the layout settles
 
     const QRect available = view_->screen()->availableGeometry();
     QVERIFY2(available.contains(view_->frameGeometry()),
@@ -525,7 +526,7 @@ class HistoryViewTest : public QObject {
   }
 
   std::optional<umbra::test::ScopedTimeZone> zone_;
-  std::optional<umbra::test::TempWorkingDir> dir_;
+  std::optional<umbra::test::WindowFixture> program_;
   long long now_ = 0;
   std::optional<umbra::ui::HistoryView> view_;
 };

@@ -52,7 +52,7 @@ class ListBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.AppendAndSelect(QStringLiteral("1"), QByteArray("1"));
     box.AppendAndSelect(line, line.toUtf8());
-    QTest::qWait(50);
+    QVERIFY(umbra::test::PostedWorkDone());
 
     QScrollBar* bar = box.horizontalScrollBar();
     QCOMPARE(bar->isVisible(), wide);
@@ -70,8 +70,7 @@ class ListBoxTest : public QObject {
     // Emptied and refilled with short lines: no scroll bar is left over.
     box.clear();
     box.AppendAndSelect(QStringLiteral("1"), QByteArray("1"));
-    QTest::qWait(50);
-    QVERIFY(!bar->isVisible());
+    QTRY_VERIFY(!bar->isVisible());
   }
 
   // A bound list keeps the newest lines: a run of appends is cut once the

@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/main_window.h"
 #include "ui/form/notice_window.h"
@@ -44,17 +45,8 @@ class ProgramLifecycleTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dir_.emplace();
-    server_.emplace();
-    answers_.emplace();
-  }
-  void cleanup() {
-    windows_.reset();
-    answers_.reset();
-    server_.reset();
-    dir_.reset();
-  }
+  void init() { program_.emplace(); }
+  void cleanup() { program_.reset(); }
 
   void startUpShowsTheStoredSettings_data() {
     QTest::addColumn<QByteArray>("file");  // Config.ini's bytes, UTF-8 here; none when null
@@ -75,7 +67,7 @@ class ProgramLifecycleTest : public QObject {
     QFETCH(QString, refreshTime);
     if (!file.isNull()) umbra::test::WriteFileBytes("Config.ini", umbra::Utf8ToGbk(file.toStdString()));
 
-    windows_ = umbra::test::MakeWindows();
+    program_->Make();
 
     QCOMPARE(Find<QLineEdit>(Form1(), "QQhaoma")->text(), numbers);
     // A long list opens at its first number, not scrolled to its end.
@@ -101,7 +93,7 @@ class ProgramLifecycleTest : public QObject {
     const umbra::settings::Settings saved = umbra::settings::LoadSettings();
     QCOMPARE(saved.numbers, umbra::Utf8ToGbk("111, 222,"));
     QCOMPARE(saved.refreshTime, std::string("45"));
-    QVERIFY(answers_->Events().isEmpty());
+    QVERIFY(program_->Answers().Events().isEmpty());
   }
 
   // A close never waits for a person: settings that cannot be kept are
@@ -131,11 +123,11 @@ class ProgramLifecycleTest : public QObject {
     }
     if (typed) Type(Find<QLineEdit>(Form1(), "QQhaoma"), "111,333");
     QSignalSpy closed(&Form1(), &umbra::ui::TForm1::Closed);
-    QSignalSpy notSaved(&windows_->Session(), &umbra::ui::WatchSession::SettingsNotSaved);
+    QSignalSpy notSaved(&program_->Watch(), &umbra::ui::WatchSession::SettingsNotSaved);
 
     QVERIFY(Form1().close());
 
-    QVERIFY(answers_->Events().isEmpty());
+    QVERIFY(program_->Answers().Events().isEmpty());
     QCOMPARE(closed.size(), 1);
     QVERIFY(!Form1().isVisible());
     QCOMPARE(notSaved.size(), said.isEmpty() ? 0 : 1);
@@ -145,39 +137,39 @@ class ProgramLifecycleTest : public QObject {
 
   void clickedNoticeThanksAndCloses() {
     Start();
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
+    program_->Answers().AnswerNotice(program_->Windows().Form3(), "Button1");
     bool noticeUp = false;
-    answers_->WhileNoticeUp([&] {
-      noticeUp = windows_->Form3().isVisible() && QApplication::activeModalWidget() == &windows_->Form3();
+    program_->Answers().WhileNoticeUp([&] {
+      noticeUp = program_->Windows().Form3().isVisible() && QApplication::activeModalWidget() == &program_->Windows().Form3();
       // Neither Escape nor Enter closes it.
-      QTest::keyClick(&windows_->Form3(), Qt::Key_Escape);
-      QTest::keyClick(&windows_->Form3(), Qt::Key_Return);
-      noticeUp = noticeUp && windows_->Form3().isVisible();
+      QTest::keyClick(&program_->Windows().Form3(), Qt::Key_Escape);
+      QTest::keyClick(&program_->Windows().Form3(), Qt::Key_Return);
+      noticeUp = noticeUp && program_->Windows().Form3().isVisible();
     });
 
     Click("Button3");
 
     QVERIFY(noticeUp);
-    QCOMPARE(answers_->Events(),
+    QCOMPARE(program_->Answers().Events(),
              (QStringList{"notice", "box: 感谢您的使用，程序加载自动判断功能，"}));
-    const umbra::ui::ShownMessageBox& box = answers_->Boxes()[0];
+    const umbra::ui::ShownMessageBox& box = program_->Answers().Boxes()[0];
     QCOMPARE(box.caption, QStringLiteral("提示"));
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.owner, &windows_->Form3());
-    QVERIFY(!windows_->Form3().isVisible());
+    QCOMPARE(box.owner, &program_->Windows().Form3());
+    QVERIFY(!program_->Windows().Form3().isVisible());
     QVERIFY(Form1().isVisible());
-    QCOMPARE(server_->RequestCount(), 0u);
+    QCOMPARE(program_->Server().RequestCount(), 0u);
   }
 
   // "忽略" pressed in the notice window that Query shows: the reproach, the
   // main window closes with its settings saved, the message loop ends, and
   // no scan is started on the way out.
   void ignoreEndsTheProgramWithoutAScan() {
-    umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
-    windows_ = umbra::test::MakeWindows();
-    answers_->AnswerNotice(windows_->Form3(), "Button2");
+    umbra::test::WriteSettingsFile("111,222", "30", program_->Server().BaseUrl());
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Make();
+    program_->Answers().AnswerNotice(program_->Windows().Form3(), "Button2");
     Type(Find<QLineEdit>(Form1(), "QQhaoma"), "333");
 
     QTimer::singleShot(0, this, [this] { Click("Button1"); });
@@ -190,18 +182,18 @@ class ProgramLifecycleTest : public QObject {
     });
     watchdog.start(120000);
 
-    const int exitCode = umbra::ui::RunMessageLoop(*windows_);
+    const int exitCode = umbra::ui::RunMessageLoop(program_->Windows());
 
     QVERIFY(!hung);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(answers_->Events(), (QStringList{"notice", "box: 您没有点击广告"}));
-    const umbra::ui::ShownMessageBox& box = answers_->Boxes()[0];
+    QCOMPARE(program_->Answers().Events(), (QStringList{"notice", "box: 您没有点击广告"}));
+    const umbra::ui::ShownMessageBox& box = program_->Answers().Boxes()[0];
     QCOMPARE(box.caption, QStringLiteral("提示"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.owner, &windows_->Form3());
+    QCOMPARE(box.owner, &program_->Windows().Form3());
     QVERIFY(!Form1().isVisible());
-    QVERIFY(!windows_->Form3().isVisible());
-    QCOMPARE(server_->RequestCount(), 0u);
+    QVERIFY(!program_->Windows().Form3().isVisible());
+    QCOMPARE(program_->Server().RequestCount(), 0u);
     QCOMPARE(umbra::settings::LoadSettings().numbers, std::string("333"));
     QVERIFY(Find<QPushButton>(Form1(), "Button1")->isEnabled());
   }
@@ -218,14 +210,14 @@ class ProgramLifecycleTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, shown);
     Start();
-    answers_->AnswerNotice(windows_->Form3(), "Button1");
+    program_->Answers().AnswerNotice(program_->Windows().Form3(), "Button1");
     auto* control = Find<QAbstractButton>(Form1(), button.toUtf8().constData());
     control->setFocus();
 
     QTest::keyClick(control, Qt::Key_Return);
 
-    QVERIFY(!answers_->Events().isEmpty());
-    QCOMPARE(answers_->Events().front(), shown);
+    QVERIFY(!program_->Answers().Events().isEmpty());
+    QCOMPARE(program_->Answers().Events().front(), shown);
   }
 
   void settingsButtonAndForceChatDoNothing_data() {
@@ -237,18 +229,18 @@ class ProgramLifecycleTest : public QObject {
     QFETCH(QString, button);
     Start();
     QTest::mouseClick(Find<QAbstractButton>(Form1(), button.toUtf8().constData()), Qt::LeftButton);
-    QVERIFY(answers_->Events().isEmpty());
+    QVERIFY(program_->Answers().Events().isEmpty());
     QVERIFY(Form1().isVisible());
-    QVERIFY(!windows_->Form3().isVisible());
-    QCOMPARE(server_->RequestCount(), 0u);
+    QVERIFY(!program_->Windows().Form3().isVisible());
+    QCOMPARE(program_->Server().RequestCount(), 0u);
   }
 
  private:
-  umbra::ui::TForm1& Form1() { return windows_->Form1(); }
+  umbra::ui::TForm1& Form1() { return program_->Form1(); }
 
   void Start() {
-    umbra::test::WriteSettingsFile("111,222", "30", server_->BaseUrl());
-    windows_ = umbra::test::MakeWindows();
+    umbra::test::WriteSettingsFile("111,222", "30", program_->Server().BaseUrl());
+    program_->Make();
     Form1().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form1()));
   }
@@ -263,10 +255,7 @@ class ProgramLifecycleTest : public QObject {
     QTest::keyClicks(edit, text);
   }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ScriptedHttpServer> server_;
-  std::optional<ModalAnswers> answers_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(ProgramLifecycleTest)

@@ -12,8 +12,11 @@
 #include <QSemaphore>
 #include <QThread>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <vector>
+
+#include "tests/support/directory_entries.h"
 
 extern char** environ;
 
@@ -28,12 +31,15 @@ const QString kConnectionName = QStringLiteral("test-notification-service");
 }  // namespace
 
 SessionBus::SessionBus() {
-  char pattern[] = "/tmp/umbrascope-bus-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    error_ = "mkdtemp failed";
+  // Under TMPDIR, as every scratch file of the tests; a socket path has
+  // room for some hundred bytes, which a deep TMPDIR could exceed, and the
+  // daemon then says so.
+  try {
+    dir_ = MakeFreshDirectory("umbrascope-bus").string();
+  } catch (const std::exception& error) {
+    error_ = error.what();
     return;
   }
-  dir_ = pattern;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
     error_ = "pipe failed";

@@ -12,6 +12,8 @@
 
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/user_environment.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/desktop/autostart_entry.h"
 #include "ui/form/main_window.h"
@@ -26,8 +28,8 @@ class StartChoicesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { dir_.emplace(); }
-  void cleanup() { dir_.reset(); }
+  void init() { program_.emplace(); }
+  void cleanup() { program_.reset(); }
 
   void commandLineNamesTheFolder_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -35,8 +37,8 @@ class StartChoicesTest : public QObject {
     QTest::addColumn<bool>("autostart");
     QTest::addColumn<QString>("error");   // a part of the message; empty: none
     QTest::newRow("nothing: where it was started") << QStringList{} << "" << false << "";
-    QTest::newRow("--folder DIR") << QStringList{"--folder", "/tmp/a b"} << "/tmp/a b" << false << "";
-    QTest::newRow("--folder=DIR") << QStringList{"--folder=/tmp/x"} << "/tmp/x" << false << "";
+    QTest::newRow("--folder DIR") << QStringList{"--folder", "/srv/a b"} << "/srv/a b" << false << "";
+    QTest::newRow("--folder=DIR") << QStringList{"--folder=/srv/x"} << "/srv/x" << false << "";
     QTest::newRow("--data-folder") << QStringList{"--data-folder"} << "<data>" << false << "";
     QTest::newRow("from the autostart entry")
         << QStringList{"--autostart", "--folder", "/srv/w"} << "/srv/w" << true << "";
@@ -66,10 +68,8 @@ class StartChoicesTest : public QObject {
   }
 
   void dataFolderFollowsXdgDataHome() {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", "/home/someone/.data");
+    const umbra::test::ScopedVariable dataHome("XDG_DATA_HOME", "/home/someone/.data");
     QCOMPARE(umbra::ui::ProgramDataFolder(), QStringLiteral("/home/someone/.data/umbrascope"));
-    qputenv("XDG_DATA_HOME", saved);
   }
 
   // A folder not yet there is made and entered; one that cannot be is said.
@@ -106,8 +106,8 @@ class StartChoicesTest : public QObject {
   // The entry is written whole, passes the desktop's own check, starts the
   // program in its folder, and goes again; one made read-only stays.
   void autostartEntryIsWrittenValidAndRemoved() {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    const umbra::test::ScopedVariable configHome("XDG_CONFIG_HOME",
+                                                 QFile::encodeName(QDir::current().absoluteFilePath("config")));
     const QString folder = QDir::current().absoluteFilePath("my data");
     const QString path = umbra::ui::AutostartEntryPath();
     QCOMPARE(path, QDir::current().absoluteFilePath("config/autostart/umbrascope.desktop"));
@@ -137,7 +137,6 @@ class StartChoicesTest : public QObject {
     QVERIFY(umbra::ui::WriteAutostartEntry(QStringLiteral("/other"), folder).contains(QStringLiteral("只读")));
     QVERIFY(umbra::ui::RemoveAutostartEntry().contains(QStringLiteral("只读")));
     QCOMPARE(umbra::test::ReadFileBytes(path.toStdString()), kept);
-    qputenv("XDG_CONFIG_HOME", saved);
   }
 
   // Started with nobody there, the watch says what it would have said in a
@@ -163,7 +162,7 @@ class StartChoicesTest : public QObject {
   }
 
  private:
-  std::optional<umbra::test::TempWorkingDir> dir_;
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 int main(int argc, char** argv) { return umbra::test::RunGuiTest<StartChoicesTest>(argc, argv); }

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
-#include <array>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
@@ -21,6 +19,7 @@
 
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/session/watch_session.h"
 #include "ui/history/history_file_viewer.h"
@@ -30,6 +29,7 @@
 #include "watch/refresh_period.h"
 
 using umbra::test::Find;
+using umbra::test::DesktopTextApplication;
 using umbra::test::Lines;
 using umbra::test::ModalAnswers;
 using umbra::test::ScriptedHttpServer;
@@ -51,49 +51,6 @@ class OpenedUrls : public QObject {
 
  public slots:
   void open(const QUrl& url) { urls.push_back(url); }
-};
-
-// A desktop whose default application for plain text is `entry` (a desktop
-// entry that runs in a terminal or not), or one with none at all (empty),
-// for as long as the object lives.
-class DesktopTextApplication {
- public:
-  enum class Kind { None, WindowedEditor, TerminalEditor };
-  explicit DesktopTextApplication(Kind kind) {
-    saved_ = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS")};
-    const QString root = dir_.path();
-    QDir().mkpath(root + "/config");
-    QDir().mkpath(root + "/data/applications");
-    QDir().mkpath(root + "/system");
-    qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", (root + "/system").toLocal8Bit());
-    if (kind == Kind::None) return;
-    Write(root + "/config/mimeapps.list",
-          "[Default Applications]\ntext/plain=umbrascope-test-editor.desktop\n");
-    Write(root + "/data/applications/umbrascope-test-editor.desktop",
-          QByteArray("[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\nTerminal=") +
-              (kind == Kind::TerminalEditor ? "true" : "false") + "\n");
-  }
-  ~DesktopTextApplication() {
-    const char* names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
-    for (int i = 0; i < 3; ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(names[i]);
-      } else {
-        qputenv(names[i], saved_[i]);
-      }
-    }
-  }
-
- private:
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  QTemporaryDir dir_;
-  std::array<QByteArray, 3> saved_;
 };
 
 // The program's own history viewers that are open.
@@ -121,17 +78,10 @@ class WatchWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dir_.emplace();
-    server_.emplace();
-    answers_.emplace();
-  }
+  void init() { program_.emplace(); }
   void cleanup() {
     qDeleteAll(Viewers());
-    windows_.reset();
-    answers_.reset();
-    server_.reset();
-    dir_.reset();
+    program_.reset();
   }
 
   void queryRefusesBadInput_data() {
@@ -155,25 +105,25 @@ class WatchWindowTest : public QObject {
 
     Click("Button1");
 
-    QCOMPARE(answers_->Events(), (QStringList{"notice", kThanks, message}));
-    const umbra::ui::ShownMessageBox& box = answers_->Boxes().back();
+    QCOMPARE(program_->Answers().Events(), (QStringList{"notice", kThanks, message}));
+    const umbra::ui::ShownMessageBox& box = program_->Answers().Boxes().back();
     QCOMPARE(box.caption, QStringLiteral("QQ2011Umbrascope"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.owner, nullptr);
     ExpectStopped();
-    QCOMPARE(server_->RequestCount(), 0u);
+    QCOMPARE(program_->Server().RequestCount(), 0u);
     QVERIFY(Lines(Form1(), "ListBox3").isEmpty());
   }
 
   void watchFillsListsEventLogAndHistoryFiles() {
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=1;2=0;"),
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=1;2=0;"),
                         ScriptedReply::Ok("1=0;2=1;")});
 
     Click("Button1");
-    QCOMPARE(answers_->Events(), (QStringList{"notice", kThanks}));
-    QVERIFY(server_->Requests().at(0).bytes.starts_with("GET /getonline?Type=1&111:222: HTTP/1.1\r\n"));
+    QCOMPARE(program_->Answers().Events(), (QStringList{"notice", kThanks}));
+    QVERIFY(program_->Server().Requests().at(0).bytes.starts_with("GET /getonline?Type=1&111:222: HTTP/1.1\r\n"));
     QCOMPARE(Lines(Form1(), "ListBox1"), QStringList{"111"});
     QCOMPARE(Lines(Form1(), "ListBox2"), QStringList{"222"});
     QCOMPARE(Events(Form1()), (QStringList{"-----111在线!", "-----222离线"}));
@@ -196,14 +146,14 @@ class WatchWindowTest : public QObject {
     QCOMPARE(Lines(Form1(), "ListBox2"), QStringList{"111"});
     QCOMPARE(Events(Form1()), (QStringList{"-----111在线!", "-----222离线", "-----111隐身中!",
                                            "-----222上线了!!!"}));
-    QCOMPARE(server_->RequestCount(), 3u);
+    QCOMPARE(program_->Server().RequestCount(), 3u);
     ExpectWatching(30000);
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
   }
 
   void stopThenQueryAgainWordsChangesAsAFirstScan() {
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
 
     Click("Button2");
@@ -215,7 +165,7 @@ class WatchWindowTest : public QObject {
     ExpectWatching(30000);
     // Only 111 changed since the last scan of the previous watch.
     QCOMPARE(Events(Form1()).mid(2), QStringList{"-----111离线"});
-    QCOMPARE(answers_->Events().count("notice"), 2);
+    QCOMPARE(program_->Answers().Events().count("notice"), 2);
   }
 
   void refreshTimeChangedDuringAWatchTakesEffectAtTheTick_data() {
@@ -234,7 +184,7 @@ class WatchWindowTest : public QObject {
     QFETCH(bool, ticking);
     QFETCH(int, period);
     Start("111,222", "30");
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     ExpectWatching(30000);
 
@@ -245,53 +195,53 @@ class WatchWindowTest : public QObject {
     QVERIFY(Find<QPushButton>(Form1(), "Button2")->isEnabled());
     QCOMPARE(Timer().isActive(), ticking);
     if (ticking) QCOMPARE(Timer().interval(), period);
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
   }
 
   void badRefreshTimeAtATickStopsWithTwoBoxes() {
     Start("111,222", "30");
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
-    answers_->Clear();
+    program_->Answers().Clear();
 
     Type("jiange", "abc");
     Tick();
 
-    QCOMPARE(answers_->Events(),
+    QCOMPARE(program_->Answers().Events(),
              (QStringList{kBadRefreshTime, "box: 'abc' is not a valid integer value."}));
-    const umbra::ui::ShownMessageBox& error = answers_->Boxes().back();
+    const umbra::ui::ShownMessageBox& error = program_->Answers().Boxes().back();
     QCOMPARE(error.caption, QStringLiteral("QQ2011Umbrascope"));
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     ExpectStopped();
     QCOMPARE(Timer().interval(), 30000);
-    QCOMPARE(server_->RequestCount(), 1u);
+    QCOMPARE(program_->Server().RequestCount(), 1u);
   }
 
   void emptiedNumbersAtATickStopWithOneBox() {
     Start("111,222", "30");
-    server_->ReplyOkToEveryRequest("1=1;2=0;");
+    program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
-    answers_->Clear();
+    program_->Answers().Clear();
 
     Type("QQhaoma", "");
     Tick();
 
-    QCOMPARE(answers_->Events(), QStringList{kEmptyNumbers});
+    QCOMPARE(program_->Answers().Events(), QStringList{kEmptyNumbers});
     ExpectStopped();
-    QCOMPARE(server_->RequestCount(), 1u);
+    QCOMPARE(program_->Server().RequestCount(), 1u);
   }
 
   void failedQueryIsLoggedAndTheWatchGoesOn() {
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
+    program_->Server().SetScript({ScriptedReply::Raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
                         ScriptedReply::Ok("1=1;2=0;")});
     Click("Button1");
 
     QCOMPARE(Events(Form1()),
              QStringList{"---远程数据加载失败----错误代码:HTTP/1.1 404 Not Found"});
     ExpectWatching(30000);
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
 
     // The next good answer is still worded as the first of the watch.
     Tick();
@@ -300,15 +250,15 @@ class WatchWindowTest : public QObject {
 
   void instructionsDuringAWatchLeaveItRunning() {
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;"), ScriptedReply::Ok("1=0;2=0;")});
     Click("Button1");
-    answers_->Clear();
+    program_->Answers().Clear();
 
     // A tick that falls due while the notice window is up is served there.
-    answers_->WhileNoticeUp([this] { Tick(); });
+    program_->Answers().WhileNoticeUp([this] { Tick(); });
     Click("Button3");
 
-    QCOMPARE(answers_->Events(), (QStringList{"notice", kThanks}));
+    QCOMPARE(program_->Answers().Events(), (QStringList{"notice", kThanks}));
     QCOMPARE(Events(Form1()).mid(2), QStringList{"-----111隐身中!"});
     ExpectWatching(30000);
   }
@@ -323,7 +273,7 @@ class WatchWindowTest : public QObject {
     QFETCH(QString, list);
     QFETCH(QString, file);
     Start("111, 222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;")});
     Click("Button1");
     DesktopTextApplication desktop(DesktopTextApplication::Kind::WindowedEditor);
     OpenedUrls opened;
@@ -333,7 +283,7 @@ class WatchWindowTest : public QObject {
     // The desktop is asked about its text application without waiting.
     QTRY_COMPARE(opened.urls.size(), 1);
     QCOMPARE(opened.urls[0].toLocalFile(), QDir::current().absoluteFilePath(file));
-    QCOMPARE(answers_->Boxes().size(), 1u);
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
     QVERIFY(Viewers().isEmpty());
   }
 
@@ -354,7 +304,7 @@ class WatchWindowTest : public QObject {
     QFETCH(int, desktop);
     QFETCH(bool, fileGone);
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;")});
     Click("Button1");
     DesktopTextApplication noViewer(static_cast<DesktopTextApplication::Kind>(desktop));
     if (fileGone) QVERIFY(QFile::remove("111.txt"));
@@ -379,9 +329,11 @@ class WatchWindowTest : public QObject {
     QVERIFY(!viewer.Text().contains(QLatin1Char('\r')));
 
     // The same number again: the same viewer, in front, once the desktop
-    // has answered.
+    // has answered; the main window is in front until then.
+    Form1().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &Form1());
     DoubleClick("ListBox1", 0);
-    QTest::qWait(500);
+    QTRY_COMPARE(QApplication::activeWindow(), &viewer);
     QCOMPARE(Viewers().size(), 1);
   }
 
@@ -390,9 +342,9 @@ class WatchWindowTest : public QObject {
   // nothing opens.
   void doubleClickOnANumberWhoseFileIsNoRegularFileSaysSo() {
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;")});
     Click("Button1");
-    answers_->Clear();
+    program_->Answers().Clear();
     QVERIFY(QFile::remove("111.txt"));
     QCOMPARE(mkfifo("111.txt", 0600), 0);
     DesktopTextApplication noViewer(DesktopTextApplication::Kind::None);
@@ -400,10 +352,14 @@ class WatchWindowTest : public QObject {
 
     DoubleClick("ListBox1", 0);
 
-    QCOMPARE(answers_->Boxes().size(), 1u);
-    QVERIFY(answers_->Boxes()[0].text.contains(QStringLiteral("不是普通文件")));
-    QTest::qWait(500);
-    QVERIFY(Viewers().isEmpty());
+    QCOMPARE(program_->Answers().Boxes().size(), 1u);
+    QVERIFY(program_->Answers().Boxes()[0].text.contains(QStringLiteral("不是普通文件")));
+    // The desktop is asked nothing for it. Another number's file, asked for
+    // after it, opens in the program's own viewer once the desktop has
+    // answered; a viewer for the FIFO, asked for first, would be up by then.
+    DoubleClick("ListBox2", 0);
+    QTRY_COMPARE(Viewers().size(), 1);
+    QCOMPARE(Viewers().front()->Path(), QDir::current().absoluteFilePath(QStringLiteral("222.txt")));
     QVERIFY(opened.urls.isEmpty());
   }
 
@@ -421,36 +377,34 @@ class WatchWindowTest : public QObject {
     QFETCH(bool, watched);
     QFETCH(int, row);
     Start("111,222", "30");
-    server_->SetScript({ScriptedReply::Ok("1=1;2=0;")});
+    program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;")});
     if (watched) {
       Click("Button1");
       Find<QListWidget>(Form1(), list.toUtf8().constData())->clearSelection();
     }
-    answers_->Clear();
+    program_->Answers().Clear();
     OpenedUrls opened;
 
     DoubleClick(list, row);
 
     QVERIFY(opened.urls.isEmpty());
-    QVERIFY(answers_->Events().isEmpty());
+    QVERIFY(program_->Answers().Events().isEmpty());
   }
 
  private:
-  umbra::ui::TForm1& Form1() { return windows_->Form1(); }
-  QTimer& Timer() { return *Find<QTimer>(windows_->Session(), "ScanUpDate"); }
+  umbra::ui::TForm1& Form1() { return program_->Form1(); }
+  QTimer& Timer() { return program_->RefreshTimer(); }
 
   // The program as it starts with these settings, against the test server.
   void Start(const std::string& numbers, const std::string& refreshTime) {
-    umbra::test::WriteSettingsFile(numbers, refreshTime, server_->BaseUrl());
-    windows_ = umbra::test::StartWindows(*answers_);
-    QVERIFY(windows_ != nullptr);
+    QVERIFY(program_->Start(numbers, refreshTime));
   }
 
   // A click, and whatever scan it started run to its end.
-  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(*windows_, button)); }
+  void Click(const char* button) { QVERIFY(umbra::test::ClickAndSettle(program_->Windows(), button)); }
 
   // Waits until no scan is out and the changes of the last one are made.
-  void Settle() { QVERIFY(umbra::test::ScanSettled(*windows_)); }
+  void Settle() { QVERIFY(umbra::test::ScanSettled(program_->Windows())); }
 
   // Replaces a field's text by typing.
   void Type(const char* field, const QString& text) {
@@ -465,7 +419,7 @@ class WatchWindowTest : public QObject {
 
   // One tick of ScanUpDate, delivered as the timer delivers it, and its
   // scan run to its end.
-  void Tick() { QVERIFY(umbra::test::TickAndSettle(*windows_)); }
+  void Tick() { QVERIFY(umbra::test::TickAndSettle(program_->Windows())); }
 
   // A double-click on a line of the list, or below its lines (row -1).
   void DoubleClick(const QString& listName, int row) {
@@ -488,10 +442,7 @@ class WatchWindowTest : public QObject {
     QCOMPARE(Timer().interval(), period);
   }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ScriptedHttpServer> server_;
-  std::optional<ModalAnswers> answers_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(WatchWindowTest)

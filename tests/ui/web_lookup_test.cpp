@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "tests/support/temp_working_dir.h"
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/browser_navigation.h"
 #include "ui/form/main_window.h"
@@ -83,14 +84,11 @@ class WebLookupTest : public QObject {
 
  private slots:
   void init() {
-    dir_.emplace();
-    answers_.emplace();
-    windows_ = umbra::test::MakeWindows();
+    program_.emplace();
+    program_->Make();
   }
   void cleanup() {
-    windows_.reset();
-    answers_.reset();
-    dir_.reset();
+    program_.reset();
   }
 
   void buttonAsksItsBrowserForTheAddress_data() {
@@ -191,8 +189,8 @@ class WebLookupTest : public QObject {
       }
     }
     QCOMPARE(umbra::test::Find<QLineEdit>(Form1(), "Edit1")->text(), number);
-    QVERIFY(answers_->Events().isEmpty());
-    QVERIFY(!windows_->Form4().isVisible());
+    QVERIFY(program_->Answers().Events().isEmpty());
+    QVERIFY(!program_->Windows().Form4().isVisible());
   }
 
   // Each browser keeps its last page until the next page for that browser.
@@ -269,13 +267,13 @@ class WebLookupTest : public QObject {
     QVERIFY(modalOverMainWindow);
     QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser1")));
     QVERIFY(Untouched(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")));
-    QVERIFY(!windows_->Form4().isVisible());
+    QVERIFY(!program_->Windows().Form4().isVisible());
   }
 
   // Start-up makes the window hidden and maximised, and its page is asked
   // for then, before anyone shows the window.
   void webClientWindowStartsLoadingWhileHidden() {
-    umbra::ui::TForm4& form = windows_->Form4();
+    umbra::ui::TForm4& form = program_->Windows().Form4();
     QVERIFY(!form.isVisible());
     QVERIFY(form.windowState().testFlag(Qt::WindowMaximized));
     const QUrl requested = Requested(*umbra::test::Find<QWebEngineView>(form, "WebBrowser1"));
@@ -288,7 +286,7 @@ class WebLookupTest : public QObject {
   }
 
   void webClientWindowShowsModelessAndKeepsItsPage() {
-    umbra::ui::TForm4& form = windows_->Form4();
+    umbra::ui::TForm4& form = program_->Windows().Form4();
     QWebEngineView& browser = *umbra::test::Find<QWebEngineView>(form, "WebBrowser1");
     // The load started at start-up is reported from the event loop, which
     // has not run yet.
@@ -327,14 +325,14 @@ class WebLookupTest : public QObject {
     QCOMPARE(browser.history()->count(), 1);
     QCOMPARE(started.size(), 1);
     QCOMPARE(finished.size(), 1);
-    QVERIFY(answers_->Events().isEmpty());
+    QVERIFY(program_->Answers().Events().isEmpty());
   }
 
   // Out of the maximised state the frame has its design size and cannot be
   // dragged to another.
   void webClientWindowRestoredHasItsDesignSize() {
     ShowMainWindow();
-    umbra::ui::TForm4& form = windows_->Form4();
+    umbra::ui::TForm4& form = program_->Windows().Form4();
     Click("XPButton8");
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.showNormal();
@@ -362,15 +360,15 @@ class WebLookupTest : public QObject {
 
     if (extra == 0) {
       QCOMPARE(Requested(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")).toEncoded().size(), umbra::ui::kLongestAddress);
-      QVERIFY(answers_->Events().isEmpty());
+      QVERIFY(program_->Answers().Events().isEmpty());
       return;
     }
-    QCOMPARE(answers_->Events(),
+    QCOMPARE(program_->Answers().Events(),
              QStringList{QStringLiteral("box: Cannot open an address of %1 characters; the browser "
                                         "takes at most %2.")
                              .arg(umbra::ui::kLongestAddress + 1)
                              .arg(umbra::ui::kLongestAddress)});
-    const ShownMessageBox& box = answers_->Boxes()[0];
+    const ShownMessageBox& box = program_->Answers().Boxes()[0];
     QCOMPARE(box.caption, QStringLiteral("QQ2011Umbrascope"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -382,7 +380,7 @@ class WebLookupTest : public QObject {
     Click("XPButton6");
     CompareAddress(Requested(*umbra::test::Find<QWebEngineView>(Form1(), "WebBrowser3")),
                    {WebService::QuestionAnswer, "/z/12345", QString(), QString()});
-    QCOMPARE(answers_->Events().size(), 1);
+    QCOMPARE(program_->Answers().Events().size(), 1);
   }
 
   // No fixed head lets the number make an invalid address, but the check
@@ -411,7 +409,7 @@ class WebLookupTest : public QObject {
   }
 
  private:
-  umbra::ui::TForm1& Form1() { return windows_->Form1(); }
+  umbra::ui::TForm1& Form1() { return program_->Form1(); }
 
   void ShowMainWindow() {
     Form1().show();
@@ -422,9 +420,7 @@ class WebLookupTest : public QObject {
     QTest::mouseClick(Find<QAbstractButton>(Form1(), button.toUtf8().constData()), Qt::LeftButton);
   }
 
-  std::optional<umbra::test::TempWorkingDir> dir_;
-  std::optional<ModalAnswers> answers_;
-  std::unique_ptr<umbra::ui::ProgramWindows> windows_;
+  std::optional<umbra::test::WindowFixture> program_;
 };
 
 UMBRASCOPE_GUI_TEST_MAIN(WebLookupTest)

@@ -32,6 +32,8 @@ changed() {
   return 1
 }
 wait_for 60 changed || fail "no number changed state during the watch"
+# The screenshot is for a reader and nothing here checks it: the lists
+# follow the history files a moment later, which nothing outside marks.
 sleep 1.5
 "$grab" "$artifacts/main-window.png" "$(main)" || fail "no screenshot"
 echo "screenshot: $artifacts/main-window.png"

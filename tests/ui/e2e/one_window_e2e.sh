@@ -7,13 +7,13 @@
 # OpenGL comes after the window) would flash, and lose whatever held it: a
 # screen reader, an automation tool, the window manager's placement.
 #
-#   one_window_e2e.sh <umbrascope> <presence-sim>
+#   one_window_e2e.sh <umbrascope> <presence-sim> <screen-grab>
 #
 # Run it inside scripts/in-loopback-namespace.sh. Exits 77 (skipped) when
 # Xvfb or xdotool is missing.
 set -euo pipefail
 
-program=$(realpath "$1") sim=$(realpath "$2")
+program=$(realpath "$1") sim=$(realpath "$2") grab=$(realpath "$3")
 artifacts=$(mktemp -d "${TMPDIR:-/tmp}/umbrascope-one-window-XXXXXX")
 source "$(dirname "$0")/x_session.sh"
 
@@ -38,6 +38,8 @@ watcher=$!
 start_program
 query_and_thank
 wait_for 30 test -f "$work/10002.txt" || fail "the first scan wrote no history files"
+# A window made again would be made again by now; nothing marks the moment
+# after which none can be, so the ids are watched a little longer.
 sleep 2
 touch "$work/stop"
 wait "$watcher"

@@ -5,13 +5,13 @@
 # SIGINT and SIGHUP; and with a read-only Config.ini, ends it as soon,
 # without a box. Prints how long each took.
 #
-#   quit_routes_e2e.sh <umbrascope> <presence-sim> <wm-ping>
+#   quit_routes_e2e.sh <umbrascope> <presence-sim> <wm-ping> <screen-grab>
 #
 # Run it inside scripts/in-loopback-namespace.sh. Exits 77 (skipped) when
 # Xvfb, xdotool or the ping tool is missing.
 set -euo pipefail
 
-program=$(realpath "$1") sim=$(realpath "$2") ping_tool=$(realpath -m "$3")
+program=$(realpath "$1") sim=$(realpath "$2") ping_tool=$(realpath -m "$3") grab=$(realpath "$4")
 [ -x "$ping_tool" ] || { echo "SKIP: the ping tool was not built (libxcb1-dev missing)"; exit 77; }
 artifacts=$(mktemp -d "${TMPDIR:-/tmp}"/umbrascope-quit-XXXXXX)
 source "$(dirname "$0")/x_session.sh"
@@ -25,7 +25,6 @@ type_numbers() {
   click_in "$(main)" 272 116
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$1"
-  sleep 0.3
 }
 
 for route in close TERM INT HUP; do
@@ -34,8 +33,8 @@ for route in close TERM INT HUP; do
   typed="10001,10002,$RANDOM"
   type_numbers "$typed"
   query_and_thank
-  # The scan is out now, and its reply is 50 s away.
-  sleep 1
+  # The scan goes out, and its reply is 50 s away.
+  wait_for 30 scan_out || fail "$route: Query sent no scan"
   asked=$(date +%s%N)
   case "$route" in
     close) "$ping_tool" --close "$(main)" ;;
@@ -56,6 +55,10 @@ for route in close TERM HUP; do
   before=$(od -c "$work/Config.ini")
   start_program
   type_numbers "10001,10002,$RANDOM"
+  # The keys reach the program through the display, a signal straight from
+  # here, and nothing on screen says the program has read the last key: it
+  # gets a moment. (Above, the notice window that Query brings up says so.)
+  sleep 0.3
   asked=$(date +%s%N)
   case "$route" in
     close) "$ping_tool" --close "$(main)" ;;

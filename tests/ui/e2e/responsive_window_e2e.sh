@@ -33,12 +33,14 @@ queried=$(date +%s.%N)
 # come back.
 "$ping_tool" "$(main)" 10 120000 100 >"$work/ping.txt" &
 ping_pid=$!
-sleep 2
+wait_for 30 scan_out || fail "Query sent no scan"
 "$grab" "$artifacts/scan-in-progress.png" "$(main)" || fail "no screenshot"
 echo "screenshot: $artifacts/scan-in-progress.png"
 [ ! -e "$work/110000.txt" ] || fail "the history files were written before the reply came"
 wait_for 100 test -f "$work/110000.txt" || fail "the first scan wrote no history files"
-# The lists and the event log follow the last history file.
+# The lists and the event log follow the last history file; nothing
+# outside the window tells when they are done, so the pings go on for a
+# time well past it.
 sleep 3
 kill -TERM "$ping_pid"
 ping_status=0

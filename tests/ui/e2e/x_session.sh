@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a virtual X display of their own,
 # presence-sim, the program, and the ways a user's hands reach them. Source
-# it, under `set -euo pipefail`, after setting `artifacts`; it skips the
+# it, under `set -euo pipefail`, after setting `artifacts` and `grab` (the
+# screen-grab tool, which start_program asks); it skips the
 # test (exit 77) when Xvfb or xdotool is missing, makes `artifacts` and a
 # scratch directory, `work`, removed at the end.
 
@@ -96,8 +97,21 @@ start_program() {
     exec "$program"
   ) >"$work/program.log" 2>&1 &
   program_pid=$!
+  local started=$SECONDS
   wait_for 60 has_window "$main_title" || fail "the main window did not come up"
-  sleep 3  # the browsers set up and the banner paints
+  # The browsers set up their drawing once the window is first painted, and
+  # the window may not take input meanwhile; the banner's page painted in
+  # it says they are done.
+  wait_for 60 banner_painted || fail "the banner's page never painted"
+  echo "the program's window ready after $((SECONDS - started)) s"
+}
+
+# Whether the banner's cut-out at the top of the main window shows its page:
+# more than the one flat colour of a browser that has drawn nothing.
+banner_painted() {
+  local id
+  id=$(window_named "$main_title")
+  [ -n "$id" ] && "$grab" --painted "$id" 20 20 400 60
 }
 
 # The id of the visible window whose whole name is $1; empty when there is
@@ -116,8 +130,8 @@ main() {
 # Clicks at x, y of a window's client area, with button $4 (1 left, the
 # default; 3 right).
 click_in() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.2
+  # --sync: the pointer is there before the button goes down.
+  xdotool mousemove --sync --window "$1" "$2" "$3"
   xdotool click "${4:-1}"
 }
 
@@ -126,8 +140,9 @@ answer_box() {
   wait_for 30 has_window "$1" || fail "no message box \"$1\""
   local box
   box=$(window_named "$1")
+  # The box has the focus once --sync returns; the program takes the focus
+  # change and the key in the order the display sends them.
   xdotool windowfocus --sync "$box" 2>/dev/null || true
-  sleep 0.3
   xdotool key --clearmodifiers Return
   wait_for 30 bash -c "! timeout 20 xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" ||
     fail "message box \"$1\" did not close"
@@ -139,6 +154,12 @@ query_and_thank() {
   wait_for 30 has_window "设置" || fail "Query showed no notice window"
   click_in "$(window_named "设置")" 156 140
   answer_box "提示"
+}
+
+# Whether the program holds a connection to presence-sim: a scan is out.
+scan_out() {
+  local port=${endpoint##*:}
+  [ -n "$(ss -Htn state established "( dport = :$port )" 2>/dev/null)" ]
 }
 
 # Waits up to $1 seconds for the program to end; fails unless it ended with 0.
