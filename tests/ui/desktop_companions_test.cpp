@@ -204,12 +204,7 @@ class DesktopCompanionsTest : public QObject {
   // its line in the online or offline list, and of its change lines in the
   // event log.
   void listsNameTheirNumbersInTheirTooltips() {
-    std::optional<umbra::test::ScopedVariable> configHome;
-    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
-    QVERIFY(QDir().mkpath("config/umbrascope"));
-    umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
-    Start("111,222");
-    configHome.reset();
+    StartWith111Named("111,222");
     program_->Server().ReplyOkToEveryRequest("1=1;2=0;");
     Click("Button1");
     const auto tipOf = [this](const char* listName, int row) {
@@ -227,12 +222,7 @@ class DesktopCompanionsTest : public QObject {
 
   void trayToolTipTellsTheCountsOfTheLastScan() {
     // The names file names 111; the tooltip names the numbers online.
-    std::optional<umbra::test::ScopedVariable> configHome;
-    configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath("config")));
-    QVERIFY(QDir().mkpath("config/umbrascope"));
-    umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
-    Start("111,222,333");
-    configHome.reset();
+    StartWith111Named("111,222,333");
     program_->Server().SetScript({ScriptedReply::Ok("1=1;2=0;3=0;"), Unavailable(), ScriptedReply::Ok("1=1;2=0;3=0;")});
     QCOMPARE(Tray().ToolTip(), QStringLiteral("QQ2011Umbrascope"));
     const qint64 usual = Tray().Icon().cacheKey();
@@ -426,6 +416,16 @@ class DesktopCompanionsTest : public QObject {
   }
 
   QString PreferencesPath() const { return QString::fromStdString((program_->Folder() / "preferences.ini").string()); }
+
+  // Starts with a names file that names 111 "张三", read as the program
+  // starts.
+  void StartWith111Named(const std::string& numbers) {
+    umbra::test::ScopedVariable configHome("XDG_CONFIG_HOME",
+                                           QFile::encodeName(QDir::current().absoluteFilePath("config")));
+    QVERIFY(QDir().mkpath("config/umbrascope"));
+    umbra::test::WriteFileBytes("config/umbrascope/names.ini", "[names]\n111=张三\n");
+    Start(numbers);
+  }
 
   void Start(const std::string& numbers) {
     QVERIFY(program_->Start(numbers, "30"));
