@@ -116,6 +116,35 @@ DWORD ExStyleOf(const ControlDescription& control) {
   }
 }
 
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool Installed(const std::wstring& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The face for a form's family: the family itself where it is installed.
+// "宋体" is a Ming (Song) face, and a Ming face stands in for it where one
+// is installed, as in the Qt window; other families are left to the
+// system's font mapper, which the charset steers to a face with Chinese.
+std::wstring FaceFor(const char* family) {
+  const std::wstring face = Wide(family);
+  if (face != L"宋体" || Installed(face)) return face;
+  for (const wchar_t* standIn : {L"SimSun", L"NSimSun", L"AR PL UMing CN", L"AR PL SungtiL GB"}) {
+    if (Installed(standIn)) return standIn;
+  }
+  return face;
+}
+
 DWORD FrameStyle(ui::WindowFrame frame) {
   switch (frame) {
     case ui::WindowFrame::Resizable:
@@ -320,7 +349,7 @@ HFONT FormWindow::FontFor(const ui::FontDescription* font) {
   // has none, and the captions are Chinese.
   HFONT made = CreateFontW(-font->pixelSize, 0, 0, 0, font->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                            GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, Wide(font->family).c_str());
+                           DEFAULT_PITCH | FF_DONTCARE, FaceFor(font->family).c_str());
   fonts_.emplace(font, made);
   return made;
 }
