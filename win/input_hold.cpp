@@ -5,8 +5,7 @@ namespace {
 
 bool IsHeldInput(UINT message) {
   if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;
-  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) return message != WM_MOUSEMOVE;
-  return message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK;
+  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE;
 }
 
 }  // namespace
@@ -17,11 +16,10 @@ bool InputHold::Take(const MSG& message) {
   return true;
 }
 
-void InputHold::End(bool handOn) {
-  holding_ = false;
+void InputHold::Repost() {
   std::vector<MSG> held;
   held.swap(held_);
-  if (!handOn || held.empty()) return;
+  if (held.empty()) return;
   for (const MSG& message : held) PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
   // Behind the last of them: the input has all been handled once this
   // comes.

@@ -263,7 +263,12 @@ void MainWindow::ScanOut() {
 void MainWindow::ScanIn(bool handOnInput) {
   if (!std::exchange(scanOut_, false)) return;
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  hold_->End(handOnInput);
+  hold_->End();
+  if (handOnInput) {
+    hold_->Repost();
+  } else {
+    hold_->Drop();
+  }
 }
 
 void MainWindow::Draw(std::shared_ptr<const WatchReport> report) {
@@ -355,9 +360,9 @@ void MainWindow::FinishDrawing() {
 }
 
 void MainWindow::ShowWatchMessage(const std::string& textGbk) {
-  // The box takes the user's input; what was held meanwhile stays held.
+  // The box takes the user's input; what was held before it waits on.
   const bool holding = scanOut_;
-  if (holding) hold_->End(false);
+  if (holding) hold_->End();
   ShowPlainMessage(Handle(), textGbk);
   if (holding && !closed_) hold_->Begin();
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,7 +49,13 @@ class FormTables : public ::testing::Test {
     const std::string work = Required("UMBRASCOPE_WORK");
     const std::wstring folder = WindowsPath(work) + L"\\forms";
     CreateDirectoryW(folder.c_str(), nullptr);
+    const auto started = std::chrono::steady_clock::now();
     program_ = new Program(WindowsPath(Required("UMBRASCOPE_EXE")), folder);
+    if (program_->ShownWindow(L"TForm1") != nullptr) {
+      const auto took = std::chrono::steady_clock::now() - started;
+      std::printf("the main window was shown %lld ms after the start\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
   }
   static void TearDownTestSuite() {
     if (HWND main = program_->Window(L"TForm1", 1s)) PostMessageW(main, WM_CLOSE, 0, 0);

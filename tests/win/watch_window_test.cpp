@@ -1,8 +1,9 @@
 // The Win32 main window end to end against presence-sim (its address in
 // UMBRASCOPE_ENDPOINT): Query with no numbers and its boxes, numbers typed
-// and Query, the notice window and its thank-you box, the lists filled, Stop,
-// the close with exit status 0 and Config.ini's GBK bytes; and the window
-// answering all along while a watch of many numbers scans and writes.
+// and Query, the notice window and its thank-you box, the lists filled, a
+// number's history file opened in Notepad, Stop, the close with exit status
+// 0 and Config.ini's GBK bytes; and the window answering all along while a
+// watch of many numbers scans and writes.
 // tests/win/window_tests.sh compares the history files this leaves with the
 // Linux build's.
 
@@ -124,6 +125,17 @@ TEST(WatchWindow, QueriesListsStopsAndKeepsTheFieldsInConfigIni) {
   EXPECT_EQ(Ask(Child(main, kListBox3), LB_GETCURSEL), static_cast<LRESULT>(events.size() - 1));
   EXPECT_FALSE(IsWindowEnabled(Child(main, kButton1)));
 
+  // A double-click on a number opens its history file in Notepad.
+  HWND online = Child(main, kListBox1);
+  HWND list = Lines(online).empty() ? Child(main, kListBox2) : online;
+  const std::wstring first = Lines(list).at(0);
+  Ask(list, LB_SETCURSEL, 0);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(list == online ? kListBox1 : kListBox2, LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(list));
+  HWND notepad = AnyWindow(L"Notepad", first + L".txt");
+  EXPECT_NE(notepad, nullptr) << "no Notepad with " << Utf8(first) << ".txt";
+  if (notepad != nullptr) PostMessageW(notepad, WM_CLOSE, 0, 0);
+
   Click(Child(main, kButton2));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(Child(main, kButton1)) && !IsWindowEnabled(Child(main, kButton2)); }))
       << "Stop did not stop the watch";
@@ -133,6 +145,29 @@ TEST(WatchWindow, QueriesListsStopsAndKeepsTheFieldsInConfigIni) {
   EXPECT_EQ(program.Exit(), 0);
   EXPECT_EQ(FileBytes(folder + L"\\Config.ini"),
             Settings("10001,10002,10003,10004,10005,10006", "60", endpoint));
+}
+
+TEST(WatchWindow, IgnoreInTheNoticeWindowEndsTheProgramKeepingTheFields) {
+  const std::string endpoint = Required("UMBRASCOPE_ENDPOINT");
+  const std::wstring folder = Folder(L"ignore");
+  WriteFile(folder + L"\\Config.ini", Settings("", "30", endpoint));
+  Program program(WindowsPath(Required("UMBRASCOPE_EXE")), folder);
+  HWND main = program.ShownWindow(L"TForm1");
+  ASSERT_NE(main, nullptr);
+  SetText(Child(main, kQQhaoma), L"10001,10002");
+  // "使用说明" shows the notice window; its "忽略" says so in a box and
+  // closes the main window, which ends the program.
+  Click(Child(main, IdOf(ui::MainWindowForm(), "Button3")));
+  HWND notice = program.ShownWindow(L"TForm3");
+  ASSERT_NE(notice, nullptr);
+  Click(Child(notice, IdOf(ui::NoticeWindowForm(), "Button2")));
+  HWND box = program.MessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Utf8(BoxText(box)), "您没有点击广告");
+  EXPECT_EQ(GetWindow(box, GW_OWNER), notice);
+  Answer(box, IDOK);
+  EXPECT_EQ(program.Exit(), 0);
+  EXPECT_EQ(FileBytes(folder + L"\\Config.ini"), Settings("10001,10002", "30", endpoint));
 }
 
 // The numbers of the busy watch: 100, or UMBRASCOPE_BUSY_NUMBERS. Wine

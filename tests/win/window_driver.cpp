@@ -124,6 +124,30 @@ int Program::Exit(std::chrono::milliseconds limit) {
   return static_cast<int>(status);
 }
 
+HWND AnyWindow(const wchar_t* className, const std::wstring& titlePart, std::chrono::milliseconds limit) {
+  struct Wanted {
+    const wchar_t* className;
+    const std::wstring* titlePart;
+    HWND found;
+  } wanted{className, &titlePart, nullptr};
+  const auto visit = [](HWND window, LPARAM lParam) -> BOOL {
+    auto& wanted = *reinterpret_cast<Wanted*>(lParam);
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (!IsWindowVisible(window) || ClassOf(window) != wanted.className ||
+        std::wstring(title).find(*wanted.titlePart) == std::wstring::npos) {
+      return TRUE;
+    }
+    wanted.found = window;
+    return FALSE;
+  };
+  WaitUntil([&] {
+    EnumWindows(visit, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found != nullptr;
+  }, limit);
+  return wanted.found;
+}
+
 LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result) == 0) {

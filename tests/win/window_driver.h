@@ -57,6 +57,10 @@ LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The id of the control the form table names: 1000 + its place.
 int IdOf(const ui::FormDescription& form, std::string_view name);
 
+// A visible top-level window of any program whose class is `className` and
+// whose title holds `titlePart`; null after `limit`.
+HWND AnyWindow(const wchar_t* className, const std::wstring& titlePart, std::chrono::milliseconds limit = 20s);
+
 // The control with `id` right under `parent`.
 HWND Child(HWND parent, int id);
 std::wstring ClassOf(HWND window);
