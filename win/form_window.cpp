@@ -264,6 +264,11 @@ HWND FormWindow::MakeControl(const ControlDescription& control, int place) {
     case ControlKind::ListBox:
       SendMessageW(made, LB_SETITEMHEIGHT, 0, 13);
       break;
+    case ControlKind::Edit:
+      // A watch of thousands of numbers is typed into one field: no limit
+      // but the system's.
+      SendMessageW(made, EM_SETLIMITTEXT, 0, 0);
+      break;
     case ControlKind::WebBrowser: {
       auto host = std::make_unique<WebBrowserHost>(made);
       SetWindowLongPtrW(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host.get()));
