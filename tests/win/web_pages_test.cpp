@@ -3,6 +3,7 @@
 // each page's GET reaches the server with the page's whole address, and the
 // addresses are compared with the form layer's PageAddress. Where the system
 // draws nothing (Wine has no HTML engine here), the GET is sent all the same.
+// And the web-client window, shown by "网页QQ", only hides when closed.
 
 #include <winsock2.h>
 
@@ -150,6 +151,20 @@ TEST(WebPages, EachPageIsAskedForAtItsAddress) {
     const std::string address = ui::PageAddress(lookup.page, "12345");
     EXPECT_TRUE(WaitUntil([&] { return proxy.Saw(address); })) << "no GET of " << address << "; seen:" << proxy.Seen();
   }
+
+  // "网页QQ" shows the web-client window; closing it only hides it, and
+  // the next click shows it again.
+  HWND webClientWindow = program.Window(L"TForm4");
+  ASSERT_NE(webClientWindow, nullptr);
+  EXPECT_FALSE(IsWindowVisible(webClientWindow));
+  for (int showing = 0; showing < 2; ++showing) {
+    Click(Child(box, IdOf(form, "XPButton8")));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(webClientWindow) != FALSE; })) << "shown " << showing;
+    PostMessageW(webClientWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(webClientWindow); })) << "hidden " << showing;
+    EXPECT_TRUE(IsWindow(webClientWindow));
+  }
+
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.Exit(), 0);
 }
