@@ -1,7 +1,7 @@
 // The Win32 main window end to end against presence-sim (its address in
 // UMBRASCOPE_ENDPOINT): Query with no numbers and its boxes, numbers typed
 // and Query, the notice window and its thank-you box, the lists filled, a
-// number's history file opened in Notepad, Stop, the close with exit status
+// number's history file opened in Notepad (double-click, menu), Stop, the close with exit status
 // 0 and Config.ini's GBK bytes; and the window answering all along while a
 // watch of many numbers scans and writes.
 // tests/win/window_tests.sh compares the history files this leaves with the
@@ -134,6 +134,29 @@ TEST(WatchWindow, QueriesListsStopsAndKeepsTheFieldsInConfigIni) {
                reinterpret_cast<LPARAM>(list));
   HWND notepad = AnyWindow(L"Notepad", first + L".txt");
   EXPECT_NE(notepad, nullptr) << "no Notepad with " << Utf8(first) << ".txt";
+  if (notepad != nullptr) {
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notepad); }));
+  }
+
+  // A right-click on the list's top line selects it and offers 历史记录…,
+  // which opens that number's file.
+  const LRESULT last = Ask(list, LB_GETCOUNT) - 1;
+  ASSERT_GT(last, 0) << "a list of one line cannot show the selection move";
+  // The last line selected, and in view: the top line is another one.
+  Ask(list, LB_SETCURSEL, static_cast<WPARAM>(last));
+  const auto top = static_cast<std::size_t>(Ask(list, LB_GETTOPINDEX));
+  POINT at{6, 6};
+  ClientToScreen(list, &at);
+  PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+  HWND menu = program.ShownWindow(L"#32768", 10s);
+  ASSERT_NE(menu, nullptr) << "no menu";
+  EXPECT_EQ(static_cast<std::size_t>(Ask(list, LB_GETCURSEL)), top);
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  const std::wstring topNumber = Lines(list).at(top);
+  notepad = AnyWindow(L"Notepad", topNumber + L".txt");
+  EXPECT_NE(notepad, nullptr) << "no Notepad with " << Utf8(topNumber) << ".txt from the menu";
   if (notepad != nullptr) PostMessageW(notepad, WM_CLOSE, 0, 0);
 
   Click(Child(main, kButton2));
