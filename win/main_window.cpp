@@ -221,6 +221,13 @@ void MainWindow::Query() {
 
 void MainWindow::CloseProgram() {
   if (std::exchange(closed_, true)) return;
+  const WatchFields fields = Fields();
+  // Gone from the screen at once: a scan's history lines under way are
+  // each finished before the program ends, which on a slow disk takes a
+  // while, and nobody should look at a window that no longer answers.
+  ShowWindow(Handle(), SW_HIDE);
+  ShowWindow(webClient_->Handle(), SW_HIDE);
+  tray_.reset();
   // The watch goes first: a scan still out is given up, so the program
   // ends now rather than when the endpoint answers.
   drawing_.reset();
@@ -228,10 +235,9 @@ void MainWindow::CloseProgram() {
   timer_->SetEnabled(false);
   // A quit waits for nobody: a Config.ini that cannot be written is said
   // to a debugger, and the window closes all the same.
-  if (const std::optional<std::string> problem = stored_.Save(Fields())) {
+  if (const std::optional<std::string> problem = stored_.Save(fields)) {
     OutputDebugStringW(WideFromGbk(*problem).c_str());
   }
-  tray_.reset();
   DestroyWindow(Handle());
 }
 
