@@ -70,8 +70,9 @@ void QueryThroughTheNotice(Program& program, HWND main) {
   EXPECT_EQ(Utf8(Text(thanks)), "提示");
   EXPECT_EQ(GetWindow(thanks, GW_OWNER), notice);
   Answer(thanks, IDOK);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice) && IsWindowEnabled(main); }))
-      << "the notice window stayed";
+  // The main window is enabled again then, unless the watch's own message
+  // box, owned by it, has come up in the meantime.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "the notice window stayed";
 }
 
 TEST(WatchWindow, QueriesListsStopsAndKeepsTheFieldsInConfigIni) {
@@ -95,6 +96,7 @@ TEST(WatchWindow, QueriesListsStopsAndKeepsTheFieldsInConfigIni) {
   Answer(refusal, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return program.MessageBox(0ms) == nullptr; }));
   EXPECT_FALSE(IsWindowEnabled(Child(main, kButton2)));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the main window stayed disabled";
 
   // The numbers typed: every one listed once, online or offline, each with
   // its change line in the event log, the last line of each list selected.
