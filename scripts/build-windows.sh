@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds umbrascope-watch.exe and umbrascope-history.exe for 64-bit Windows
-# with MinGW-w64 into build-windows/, and packs them with a README for
+# Builds umbrascope.exe (the window), umbrascope-watch.exe and
+# umbrascope-history.exe for 64-bit Windows with MinGW-w64 into
+# build-windows/, and packs them with a README for
 # Windows users (Chinese and English) and the licence into
 # build-windows/umbrascope-<version>-win64.zip. Installs what is missing
 # first, as the other scripts do.
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-cmake --build build-windows -j2 --target umbrascope-watch umbrascope-history
+cmake --build build-windows -j2 --target umbrascope umbrascope-watch umbrascope-history
 
 version=$(sed -n 's/^project(Umbrascope VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=umbrascope-$version-win64

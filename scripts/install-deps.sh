@@ -16,8 +16,10 @@ packages=(
   dbus
   locales
   dpkg-dev lintian desktop-file-utils appstream
-  # The Windows build (scripts/build-windows.sh) and its tests under Wine.
-  g++-mingw-w64-x86-64-posix wine wine64
+  # The Windows build (scripts/build-windows.sh) and its tests under Wine;
+  # the Win32 window's tests run on Xvfb under openbox. Not fonts-wine: its
+  # MS Sans Serif has no Chinese, and it would stand in for the forms' font.
+  g++-mingw-w64-x86-64-posix wine wine64 openbox
 )
 
 missing=()

@@ -55,10 +55,17 @@ grep -q '10001' "$work/windows.out" || fail "the numbers are not listed"
 
 # The history files: the same names, the same bytes after the date-time, and
 # the date-time in the zh-CN form (yyyy/M/d H:mm:ss; Wine writes HH).
-(cd "$work/linux" && ls -A) >"$work/linux-files"
-(cd "$work/windows" && ls -A) >"$work/windows-files"
-diff "$work/linux-files" "$work/windows-files" || fail "different history files"
+(cd "$work/linux" && ls -A) >"$work/linux-all"
+(cd "$work/windows" && ls -A) >"$work/windows-all"
+diff "$work/linux-all" "$work/windows-all" || fail "different files"
+grep '\.txt$' "$work/linux-all" >"$work/linux-files" || true
+grep '\.txt$' "$work/windows-all" >"$work/windows-files" || true
 [ -s "$work/windows-files" ] || fail "no history file written"
+# The watch record names its moments in seconds since the epoch, which the
+# two runs, one after the other, do not share: the rest is the same.
+cmp <(sed 's/[0-9]\{9,\}/T/g' "$work/linux/umbrascope-watched.log") \
+    <(sed 's/[0-9]\{9,\}/T/g' "$work/windows/umbrascope-watched.log") ||
+  fail "umbrascope-watched.log differs beyond its moments"
 while read -r file; do
   cmp <(sed 's/^[^-]*-----//' "$work/linux/$file") <(sed 's/^[^-]*-----//' "$work/windows/$file") ||
     fail "$file differs beyond the date-time"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "history/watch_record_file.h"
@@ -129,7 +130,14 @@ TEST_F(WatchRecordFileTest, AGrownRecordIsMadeSmallAgain) {
   WatchRecordFile file;
   file.Append(WatchedSetLine(set) + WatchedSpanLine(set.id, 0, 0));
   const std::size_t line = WatchedSpanLine(set.id, 0, 100000).size();
-  for (long long to = 120; to < 120 * 10000; to += 120) file.Append(WatchedSpanLine(set.id, 0, to));
+  // Fifty lines an append: the record grows past its bound in some two
+  // hundred writes, which Wine's slow file calls also make in seconds.
+  std::string lines;
+  for (long long to = 120; to < 120 * 10000; to += 120) {
+    lines += WatchedSpanLine(set.id, 0, to);
+    if (to / 120 % 50 == 0) file.Append(std::exchange(lines, std::string()));
+  }
+  if (!lines.empty()) file.Append(lines);
   const std::string bytes = test::ReadFileBytes(kWatchRecordFileName);
   EXPECT_LT(bytes.size(), WatchRecordFile::kCompactAfterAtLeast + 200 + line * 2);
   EXPECT_EQ(WatchRecord::Parse(bytes).For("2").spans, (Spans{{0, 120 * 9999}}));

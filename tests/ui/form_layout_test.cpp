@@ -29,6 +29,10 @@
 #include <optional>
 #include <vector>
 
+#include "form/form_description.h"
+#include "form/main_window_form.h"
+#include "form/notice_window_form.h"
+#include "form/web_client_window_form.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/ui/gui_test_support.h"
 #include "ui/form/bit_btn.h"
@@ -37,11 +41,8 @@
 #include "ui/form/notice_window.h"
 #include "ui/program/startup.h"
 #include "ui/desktop/window_placement.h"
-#include "ui/form/form_description.h"
-#include "ui/form/main_window_form.h"
-#include "ui/form/notice_window_form.h"
+#include "ui/form/fonts.h"
 #include "ui/form/web_client_window.h"
-#include "ui/form/web_client_window_form.h"
 #include "ui/form/xp_button.h"
 
 using umbra::test::Find;

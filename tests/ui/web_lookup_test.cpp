@@ -26,7 +26,7 @@
 #include "ui/form/message_box.h"
 #include "ui/program/startup.h"
 #include "ui/form/web_client_window.h"
-#include "ui/form/web_services.h"
+#include "form/web_services.h"
 
 using umbra::test::Find;
 using umbra::test::ModalAnswers;

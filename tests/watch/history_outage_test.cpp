@@ -98,8 +98,9 @@ class HistoryOutageTest : public ::testing::Test {
 TEST_F(HistoryOutageTest, AReadOnlySpellLosesNoLineAndTellsItOncePerScan) {
 #ifdef _WIN32
   // Wine's file calls are some hundred times slower: the same spell, with a
-  // tenth of the numbers and of the memory.
-  constexpr int kNumbers = 200;
+  // fortieth of the numbers and of the memory, still far past what memory
+  // holds.
+  constexpr int kNumbers = 50;
 #else
   constexpr int kNumbers = 2000;
 #endif

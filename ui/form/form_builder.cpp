@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/form/bit_btn.h"
+#include "ui/form/fonts.h"
 #include "ui/form/list_box.h"
 #include "ui/form/pictures.h"
 #include "ui/form/return_presses_button.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "ui/form/form_description.h"
+#include "form/form_description.h"
 
 namespace umbra::ui {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/form/web_services.h"
+#include "form/web_services.h"
 #include "watch/watch_report.h"
 
 class QByteArray;

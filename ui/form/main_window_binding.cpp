@@ -12,7 +12,7 @@
 #include "ui/form/form_builder.h"
 #include "ui/form/list_box.h"
 #include "ui/form/main_window.h"
-#include "ui/form/main_window_form.h"
+#include "form/main_window_form.h"
 #include "ui/form/number_menu.h"
 #include "ui/form/pictures.h"
 #include "ui/form/title_bar_hints.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "ui/form/application_title.h"
+#include "form/application_title.h"
 
 namespace umbra::ui {
 namespace {

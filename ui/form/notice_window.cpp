@@ -11,7 +11,7 @@
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
 #include "ui/form/message_box.h"
-#include "ui/form/notice_window_form.h"
+#include "form/notice_window_form.h"
 
 namespace umbra::ui {
 

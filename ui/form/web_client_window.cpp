@@ -11,8 +11,8 @@
 #include "ui/form/error_display.h"
 #include "ui/form/form_builder.h"
 #include "ui/form/title_bar_hints.h"
-#include "ui/form/web_client_window_form.h"
-#include "ui/form/web_services.h"
+#include "form/web_client_window_form.h"
+#include "form/web_services.h"
 
 namespace umbra::ui {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "ui/form/advert_page.h"
-#include "ui/form/application_title.h"
+#include "form/application_title.h"
 #include "ui/form/error_display.h"
 #include "ui/form/fonts.h"
 #include "ui/form/pictures.h"

@@ -1,4 +1,4 @@
-#include "ui/form/web_services.h"
+#include "form/web_services.h"
 
 #include <stdexcept>
 

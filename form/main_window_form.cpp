@@ -1,4 +1,4 @@
-#include "ui/form/main_window_form.h"
+#include "form/main_window_form.h"
 
 namespace umbra::ui {
 namespace {

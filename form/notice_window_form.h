@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form/form_description.h"
+#include "form/form_description.h"
 
 namespace umbra::ui {
 

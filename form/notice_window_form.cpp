@@ -1,4 +1,4 @@
-#include "ui/form/notice_window_form.h"
+#include "form/notice_window_form.h"
 
 namespace umbra::ui {
 namespace {

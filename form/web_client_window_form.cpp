@@ -1,4 +1,4 @@
-#include "ui/form/web_client_window_form.h"
+#include "form/web_client_window_form.h"
 
 namespace umbra::ui {
 namespace {

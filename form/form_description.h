@@ -1,22 +1,24 @@
 #pragma once
 // A window described as its form file would: the window's own settings and
 // every control with its kind, parent, place, size, caption and font, in
-// creation order, plus the tab order. FormBuilder makes the widgets from it.
+// creation order, plus the tab order. Each front end makes its controls from
+// it (the Qt window's FormBuilder, the Win32 window's), so a control moved
+// here moves in both.
 
 #include <span>
 
-#include "ui/form/fonts.h"
+#include "form/fonts.h"
 
 namespace umbra::ui {
 
 enum class ControlKind {
-  Label,           // QLabel, text at the top left
-  Edit,            // QLineEdit
-  ComboBox,        // editable QComboBox with a drop-down list
+  Label,           // text at the top left
+  Edit,            // single-line edit
+  ComboBox,        // editable combo box with a drop-down list
   ListBox,         // TListBox
-  Button,          // QPushButton
-  GroupBox,        // QGroupBox
-  WebBrowser,      // QWebEngineView
+  Button,          // push button
+  GroupBox,        // group box, a container with a caption
+  WebBrowser,      // the system's web browser control
   GradientButton,  // TXPButton
   PictureButton,   // TBitBtn
 };
@@ -33,7 +35,7 @@ enum class Align {
 };
 
 struct ControlDescription {
-  const char* name;           // the designer's name, the widget's objectName
+  const char* name;           // the designer's name, the control's object name
   ControlKind kind;
   const char* parent;         // nullptr: the window's client area
   int left;
@@ -54,7 +56,7 @@ enum class WindowFrame {
 };
 
 struct FormDescription {
-  const char* name;           // objectName of the window
+  const char* name;           // the window's object name
   const char* caption;        // UTF-8
   WindowFrame frame;
   int left;                   // screen position of the window's outer frame
