@@ -294,7 +294,11 @@ std::optional<std::string> UnwrittenLines::Flush() {
 
 void UnwrittenLines::Refill(const std::set<std::string, std::less<>>& failed) {
   while (backlog_ && headBytes_ < memoryLimit_) {
-    const auto [index, from] = *backlog_;
+    // Named apart, not bound as a pair: a lambda below takes them, which
+    // structured bindings allow only from C++20 compilers newer than the
+    // fuzz build's clang.
+    const std::size_t index = backlog_->first;
+    const std::uint64_t from = backlog_->second;
     SpillFile& file = files_[index];
     std::optional<std::uint64_t> stoppedAt;
     if (!file.path.empty()) {
