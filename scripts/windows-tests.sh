@@ -33,4 +33,8 @@ wine ipconfig.exe </dev/null >/dev/null 2>&1 || true
 echo "Wine prefix ready in $(( $(date +%s) - started )) s"
 # Each test has its time limit (cmake/UmbrascopeTesting.cmake); --timeout
 # is the limit of any test that would have none.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j2 "$@"
+# A Wine process now and then dies at its start with no output at all (seen
+# once each for a core test and a window test in a full run, both passing
+# on their own): a failed test is run once more, and fails only if it
+# fails again. CTest lists each repeat in the log.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j2 --repeat until-pass:2 "$@"
