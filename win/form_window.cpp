@@ -162,23 +162,19 @@ DWORD FrameExStyle(ui::WindowFrame frame) {
 }  // namespace
 
 void RegisterFormClasses(HINSTANCE instance) {
-  WNDCLASSEXW group{};
-  group.cbSize = sizeof group;
-  group.lpfnWndProc = GroupProc;
-  group.hInstance = instance;
-  group.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  group.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
-  group.lpszClassName = kGroupClass;
-  RegisterClassExW(&group);
-
-  WNDCLASSEXW browser{};
-  browser.cbSize = sizeof browser;
-  browser.lpfnWndProc = BrowserProc;
-  browser.hInstance = instance;
-  browser.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  browser.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  browser.lpszClassName = kBrowserClass;
-  RegisterClassExW(&browser);
+  const auto registerClass = [instance](const wchar_t* name, WNDPROC proc, int background) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+  };
+  // A group box's face, a browser's page white until it draws.
+  registerClass(kGroupClass, GroupProc, COLOR_3DFACE);
+  registerClass(kBrowserClass, BrowserProc, COLOR_WINDOW);
 }
 
 FormWindow::FormWindow(const ui::FormDescription& form) : form_(form) {

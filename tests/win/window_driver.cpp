@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "base/wide_text_win.h"
+
 namespace umbra::test {
 namespace {
 
@@ -34,22 +36,9 @@ HWND FindTopLevel(DWORD process, const wchar_t* className, bool visibleOnly) {
 
 }  // namespace
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
+std::wstring Wide(const std::string& utf8) { return os::Utf8ToWide(utf8); }
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& wide) { return os::WideToUtf8(wide); }
 
 std::wstring WindowsPath(const std::string& path) {
   std::wstring wide = Wide(path);
